@@ -94,7 +94,10 @@ void ParallelCrackLoop(const CrackLoopJob& job, SampleTable& noFailure, SampleTa
                 if (crack != nullptr) {
                     const PlantValues plant =
                         job.PlantVaries && job.Plant != nullptr ? ReadPlantValues(*job.Plant) : job.FixedPlant;
-                    followed = EvaluateCrack(job, *crack, plant, work, baseDepth, weldDepth);
+                    const TipShifts tips = job.TipShifts != nullptr && !job.PlantVaries
+                                               ? job.TipShifts->Tips(static_cast<std::size_t>(i))
+                                               : TipShifts{};
+                    followed = EvaluateCrack(job, *crack, plant, work, baseDepth, weldDepth, tips);
                 } else {
                     work.CrackCpi.fill(0.0);
                     work.CrackCpf.fill(0.0);

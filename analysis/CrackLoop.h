@@ -38,6 +38,9 @@ struct CrackLoopJob {
     double CladThickness = 0.0;  // of the run, added to the start depth of inner-side cracks
     std::uint32_t Seed = 0;
     int ThreadCount = 1;
+    // The run's tip shifts, formed once for all transients; null, or ignored while the plant values vary
+    // from crack to crack, to form them per crack.
+    const TipShiftTable* TipShifts = nullptr;
 };
 
 // What the loop leaves besides the sample tables.
@@ -55,9 +58,10 @@ inline constexpr int CrackBlockSize = 65536;
 
 // EvaluateCrack with the loop's setup, transient and cladding.
 inline bool EvaluateCrack(const CrackLoopJob& job, const CrackInstance& crack, const PlantValues& plant,
-                          CrackWorkspace& work, double& baseFailureDepth, double& weldFailureDepth) {
+                          CrackWorkspace& work, double& baseFailureDepth, double& weldFailureDepth,
+                          TipShifts tips = {}) {
     return EvaluateCrack(job.Setup, *job.Transient, job.CladThickness, crack, plant, work, baseFailureDepth,
-                         weldFailureDepth);
+                         weldFailureDepth, tips);
 }
 
 // The crack loop's working memory: the per-thread workspaces and the block buffers of the factors. A run
