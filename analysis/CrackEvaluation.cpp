@@ -377,7 +377,11 @@ void TipShiftTable::Build(const CrackEvaluationSetup& setup, std::span<const std
         if (UsesTip2(*crack)) rows_[2 * i + 1] = count++;
     }
     // Every row is written below; left uninitialised, its pages are first touched by the thread that fills it.
-    values_.reset(new double[static_cast<std::size_t>(count) * WholeEfpyCount]);
+    values_ = AllocateLargeBuffer<double>(static_cast<std::size_t>(count) * WholeEfpyCount);
+    if (values_ == nullptr && count > 0) {
+        rows_.assign(rows_.size(), kNoRow);  // no room: every crack forms its own shifts, as before
+        return;
+    }
     const long n = static_cast<long>(cracks.size());
 #pragma omp parallel for num_threads(std::max(threads, 1)) schedule(dynamic, 64)
     for (long i = 0; i < n; ++i) {

@@ -14,6 +14,7 @@
 
 #include "analysis/Embrittlement.h"
 #include "analysis/FailureDepth.h"
+#include "platform/LargeBuffer.h"
 
 namespace vorlik {
 
@@ -199,7 +200,7 @@ public:
 
 private:
     static constexpr std::uint32_t kNoRow = 0xFFFFFFFFu;
-    std::unique_ptr<double[]> values_;  // rows of WholeEfpyCount shifts
+    LargeBuffer<double> values_;        // rows of WholeEfpyCount shifts
     std::vector<std::uint32_t> rows_;   // tip 1 and tip 2 row of each crack
 };
 

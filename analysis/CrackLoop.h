@@ -13,6 +13,7 @@
 
 #include "analysis/CrackEvaluation.h"
 #include "analysis/SampleAccumulator.h"
+#include "platform/LargeBuffer.h"
 
 namespace vorlik {
 
@@ -68,8 +69,8 @@ inline bool EvaluateCrack(const CrackLoopJob& job, const CrackInstance& crack, c
 // keeps one from transient to transient, since memory that many threads touch first at once is slow to map.
 struct CrackLoopStore {
     std::vector<CrackWorkspace> Workspaces;
-    std::unique_ptr<double[]> CpiStore;
-    std::unique_ptr<double[]> CpfStore;
+    LargeBuffer<double> CpiStore;
+    LargeBuffer<double> CpfStore;
     std::unique_ptr<int[]> Samples;
     std::unique_ptr<unsigned char[]> Followed;
     std::size_t Stride = 0;  // cracks per EFPY row the buffers hold
