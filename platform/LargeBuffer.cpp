@@ -11,7 +11,7 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 void* AllocateLargeBytes(std::size_t bytes, std::size_t& allocated) {
     allocated = 0;
-    if (bytes == 0) return nullptr;
+    if (bytes == 0 || bytes > static_cast<std::size_t>(-1) - kHugePage) return nullptr;
     const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
     void* p = mmap(nullptr, rounded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return nullptr;

@@ -21,6 +21,7 @@ void* AllocateLargeBytes(std::size_t bytes, std::size_t& allocated);
 template <typename T>
 LargeBuffer<T> AllocateLargeBuffer(std::size_t count) {
     std::size_t allocated = 0;
+    if (count > static_cast<std::size_t>(-1) / sizeof(T)) return LargeBuffer<T>(nullptr, LargeBufferFree{});
     T* p = static_cast<T*>(AllocateLargeBytes(count * sizeof(T), allocated));
     return LargeBuffer<T>(p, LargeBufferFree{allocated});
 }

@@ -24,6 +24,8 @@ TEST(LargeBuffer, NothingOrTooMuchGivesNoBuffer) {
     EXPECT_EQ(AllocateLargeBuffer<double>(0), nullptr);
     // Far beyond any address space: refused, not thrown or crashed.
     EXPECT_EQ(AllocateLargeBuffer<char>(std::size_t{1} << 62), nullptr);
+    EXPECT_EQ(AllocateLargeBuffer<double>(std::size_t{1} << 62), nullptr);  // the byte count would wrap
+    EXPECT_EQ(AllocateLargeBuffer<char>(static_cast<std::size_t>(-1)), nullptr);
 }
 
 }  // namespace
