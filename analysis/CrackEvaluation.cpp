@@ -80,12 +80,9 @@ double GetTipPosition(const CrackInstance& crack, const WallGeometry& wall, int 
     return secondTip ? b + c - y - 2.0 * a : b + c - y;
 }
 
-std::size_t ShiftMemo::Slot(double x, double efpy, bool ownMaterial) {
-    std::uint64_t a = 0;
-    std::uint64_t b = 0;
-    std::memcpy(&a, &x, sizeof a);
-    std::memcpy(&b, &efpy, sizeof b);
-    std::uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b + 0x632BE59BD9B4E019ull + (a << 6) + (a >> 2));
+std::size_t ShiftMemo::Slot(double x, bool ownMaterial) {
+    std::uint64_t h = 0;
+    std::memcpy(&h, &x, sizeof h);
     h ^= ownMaterial ? 0xD6E8FEB86659FD93ull : 0;
     h ^= h >> 29;
     h *= 0xBF58476D1CE4E5B9ull;
@@ -93,17 +90,16 @@ std::size_t ShiftMemo::Slot(double x, double efpy, bool ownMaterial) {
     return static_cast<std::size_t>(h % kSize);
 }
 
-bool ShiftMemo::Find(double x, double efpy, bool ownMaterial, double& shift) const {
-    const Entry& entry = entries_[Slot(x, efpy, ownMaterial)];
-    if (entry.Generation != generation_ || entry.X != x || entry.Efpy != efpy || entry.OwnMaterial != ownMaterial)
-        return false;
-    shift = entry.Shift;
-    return true;
-}
-
-void ShiftMemo::Store(double x, double efpy, bool ownMaterial, double shift) {
-    Entry& entry = entries_[Slot(x, efpy, ownMaterial)];
-    entry = Entry{x, efpy, shift, generation_, ownMaterial};
+EmbrittlementWalk& ShiftMemo::Walk(double x, bool ownMaterial, bool& found) {
+    Entry& entry = entries_[Slot(x, ownMaterial)];
+    found = entry.Generation == generation_ && entry.X == x && entry.OwnMaterial == ownMaterial;
+    if (!found) {
+        // A slot taken by another position is simply walked again from the start when that one returns.
+        entry.X = x;
+        entry.OwnMaterial = ownMaterial;
+        entry.Generation = generation_;
+    }
+    return entry.Walk;
 }
 
 double ComputeCrackShift(const CrackEvaluationSetup& setup, const CrackInstance& crack, const PlantValues& plant,
@@ -111,16 +107,18 @@ double ComputeCrackShift(const CrackEvaluationSetup& setup, const CrackInstance&
     const bool ownMaterial = own != 0 || crack.Material == setup.Base;
     const MaterialData* material = ownMaterial ? crack.Material : setup.Weld;
     if (material == nullptr) return 0.0;
-    double shift = 0.0;
-    if (memo != nullptr && memo->Find(x, efpy, ownMaterial, shift)) return shift;
+    bool found = false;
+    EmbrittlementWalk* walk = memo != nullptr ? &memo->Walk(x, ownMaterial, found) : nullptr;
+    if (found) return walk->ShiftAt(efpy);
     const int s = crack.SampleIndex;
     const double surfaceFlux = setup.FluenceMapInUse ? (ownMaterial ? crack.ParentFlux : crack.ChildFlux)
                                                      : SampleValue(material->FluxSamples, material->SampleCount, s);
     const double cu = SampleValue(material->CuSamples, material->SampleCount, s);
     const double ni = SampleValue(material->NiSamples, material->SampleCount, s);
-    shift = PredictEmbrittlement(plant.IrradiationTemperature, AttenuateFlux(surfaceFlux, x), cu, ni, efpy);
-    if (memo != nullptr) memo->Store(x, efpy, ownMaterial, shift);
-    return shift;
+    const double flux = AttenuateFlux(surfaceFlux, x);
+    if (walk == nullptr) return PredictEmbrittlement(plant.IrradiationTemperature, flux, cu, ni, efpy);
+    walk->Start(plant.IrradiationTemperature, flux, cu, ni);
+    return walk->ShiftAt(efpy);
 }
 
 void BuildShiftCurve(const CrackEvaluationSetup& setup, const CrackInstance& crack, const PlantValues& plant, double x,
@@ -360,9 +358,58 @@ double ThroughWallStartDepth(const CrackInstance& crack, double cladThickness) {
     return depth;
 }
 
+namespace {
+
+bool UsesTip2(const CrackInstance& crack) {
+    return !(crack.Flags & CrackFlags::Surface) && crack.Material != nullptr && crack.Material->Point2NotUsed == 0;
+}
+
+}  // namespace
+
+void TipShiftTable::Build(const CrackEvaluationSetup& setup, std::span<const std::unique_ptr<CrackInstance>> cracks,
+                          const PlantValues& plant, int threads) {
+    rows_.assign(2 * cracks.size(), kNoRow);
+    std::uint32_t count = 0;
+    for (std::size_t i = 0; i < cracks.size(); ++i) {
+        const CrackInstance* crack = cracks[i].get();
+        if (crack == nullptr || crack->Material == nullptr) continue;
+        rows_[2 * i] = count++;
+        if (UsesTip2(*crack)) rows_[2 * i + 1] = count++;
+    }
+    // Every row is written below; left uninitialised, its pages are first touched by the thread that fills it.
+    values_ = AllocateLargeBuffer<double>(static_cast<std::size_t>(count) * WholeEfpyCount);
+    if (values_ == nullptr && count > 0) {
+        rows_.assign(rows_.size(), kNoRow);  // no room: every crack forms its own shifts, as before
+        return;
+    }
+    const long n = static_cast<long>(cracks.size());
+#pragma omp parallel for num_threads(std::max(threads, 1)) schedule(dynamic, 64)
+    for (long i = 0; i < n; ++i) {
+        const CrackInstance* crack = cracks[static_cast<std::size_t>(i)].get();
+        for (int point = 1; point <= 2; ++point) {
+            const std::uint32_t row = rows_[2 * static_cast<std::size_t>(i) + static_cast<std::size_t>(point - 1)];
+            if (row == kNoRow) continue;
+            BuildShiftCurve(setup, *crack, plant, GetTipPosition(*crack, plant.Wall, point),
+                            std::span<double, WholeEfpyCount>(values_.get() + std::size_t{row} * WholeEfpyCount,
+                                                              WholeEfpyCount));
+        }
+    }
+}
+
+TipShifts TipShiftTable::Tips(std::size_t crack) const {
+    TipShifts tips;
+    if (2 * crack + 1 >= rows_.size()) return tips;
+    const auto at = [&](std::uint32_t row) {
+        return row == kNoRow ? nullptr : values_.get() + std::size_t{row} * WholeEfpyCount;
+    };
+    tips.Tip1 = at(rows_[2 * crack]);
+    tips.Tip2 = at(rows_[2 * crack + 1]);
+    return tips;
+}
+
 bool EvaluateCrack(const CrackEvaluationSetup& setup, const TransientEvent& transient, double cladThickness,
                    const CrackInstance& crack, const PlantValues& plant, CrackWorkspace& work, double& baseFailureDepth,
-                   double& weldFailureDepth) {
+                   double& weldFailureDepth, TipShifts tips) {
     std::array<double, WholeEfpyCount>& cpi = work.CrackCpi;
     std::array<double, WholeEfpyCount>& cpf = work.CrackCpf;
     cpi.fill(NotEvaluated);
@@ -383,30 +430,38 @@ bool EvaluateCrack(const CrackEvaluationSetup& setup, const TransientEvent& tran
     if (static_cast<std::size_t>(history.Count) + 1 > work.StepStride) work.Prepare(history.Count);
     int first = history.First;
     int last = history.Last;
-    BuildShiftCurve(setup, crack, plant, GetTipPosition(crack, plant.Wall, 1), work.Shifts);
+    const double* shifts = tips.Tip1;
+    if (shifts == nullptr) {
+        BuildShiftCurve(setup, crack, plant, GetTipPosition(crack, plant.Wall, 1), work.Shifts);
+        shifts = work.Shifts.data();
+    }
     // Rows are filled as the EFPY loop reaches them: a row it never reaches is never read.
     for (int j = kLastEfpy; j >= 0; --j) {
         std::span<double> row = work.StepRow(j);
         std::span<double> scratch = work.ScratchRow(j);
         std::fill(row.begin(), row.end(), NotEvaluated);
         std::fill(scratch.begin(), scratch.end(), NotEvaluated);
-        cpi[static_cast<std::size_t>(j)] = ComputeInitiationProbability(
-            crack, history, work.Shifts[static_cast<std::size_t>(j)], first, last, row, scratch);
+        cpi[static_cast<std::size_t>(j)] =
+            ComputeInitiationProbability(crack, history, shifts[static_cast<std::size_t>(j)], first, last, row, scratch);
         if (cpi[static_cast<std::size_t>(j)] < 0.0) break;
     }
 
-    if (!(crack.Flags & CrackFlags::Surface) && crack.Material->Point2NotUsed == 0) {
+    if (UsesTip2(crack)) {
         // No resizing here: the rows of tip 1 are laid out with the current stride. Writes beyond the rows
         // are dropped by ComputeInitiationProbability, as they would be for tip 1.
         kSource.ComputeKHistory(crack, 2, history);
         first = history.First;
         last = history.Last;
-        BuildShiftCurve(setup, crack, plant, GetTipPosition(crack, plant.Wall, 2), work.Shifts);
+        shifts = tips.Tip2;
+        if (shifts == nullptr) {
+            BuildShiftCurve(setup, crack, plant, GetTipPosition(crack, plant.Wall, 2), work.Shifts);
+            shifts = work.Shifts.data();
+        }
         for (int j = kLastEfpy; j >= 0; --j) {
             std::fill(work.Tip2Probabilities.begin(), work.Tip2Probabilities.end(), NotEvaluated);
             std::fill(work.Tip2Scratch.begin(), work.Tip2Scratch.end(), NotEvaluated);
-            const double p = ComputeInitiationProbability(crack, history, work.Shifts[static_cast<std::size_t>(j)],
-                                                          first, last, work.Tip2Probabilities, work.Tip2Scratch);
+            const double p = ComputeInitiationProbability(crack, history, shifts[static_cast<std::size_t>(j)], first,
+                                                          last, work.Tip2Probabilities, work.Tip2Scratch);
             if (p < 0.0) break;
             if (p > cpi[static_cast<std::size_t>(j)]) {
                 cpi[static_cast<std::size_t>(j)] = p;

@@ -7,12 +7,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
 
 #include "analysis/Embrittlement.h"
 #include "analysis/FailureDepth.h"
+#include "platform/LargeBuffer.h"
 
 namespace vorlik {
 
@@ -81,26 +83,27 @@ struct CrackEvaluationSetup {
 // Radial position of tip `point` (1 or 2), mm from the inner surface.
 double GetTipPosition(const CrackInstance& crack, const WallGeometry& wall, int point);
 
-// Shifts already formed for the crack being evaluated. The through-wall evaluation asks for the same depth
-// and EFPY again and again (every initiation is followed from the same start depth in the same steps), and
-// each shift costs hundreds of rate-equation steps.
+// Shift walks of the crack being evaluated, one per position and material. The through-wall evaluation asks
+// for the same depths again and again, EFPY after EFPY (every initiation is followed from the same start
+// depth in the same steps), and a walk carried from one EFPY to the next costs a year's steps where a fresh
+// evaluation costs all the years before it.
 class ShiftMemo {
 public:
     // Forgets every entry; call when the crack changes.
     void Clear() { ++generation_; }
-    bool Find(double x, double efpy, bool ownMaterial, double& shift) const;
-    void Store(double x, double efpy, bool ownMaterial, double shift);
+    // The walk of position x with the crack's own material (or else the weld metal); `found` false when it
+    // is new and must be started.
+    EmbrittlementWalk& Walk(double x, bool ownMaterial, bool& found);
 
 private:
     struct Entry {
         double X = 0.0;
-        double Efpy = 0.0;
-        double Shift = 0.0;
         std::uint64_t Generation = 0;
         bool OwnMaterial = false;
+        EmbrittlementWalk Walk;
     };
     static constexpr std::size_t kSize = 512;
-    static std::size_t Slot(double x, double efpy, bool ownMaterial);
+    static std::size_t Slot(double x, bool ownMaterial);
     std::array<Entry, kSize> entries_{};
     std::uint64_t generation_ = 1;
 };
@@ -176,12 +179,37 @@ double ThroughWallStartDepth(const CrackInstance& crack, double cladThickness);
 // Probabilities below this count as 0 in the per-sample products.
 inline constexpr double ZeroProbability = 1e-100;
 
+// Shifts at EFPY 0..48 of a crack's tips, where they were formed ahead of the crack's evaluation; a null
+// tip is formed by the evaluation itself.
+struct TipShifts {
+    const double* Tip1 = nullptr;
+    const double* Tip2 = nullptr;
+};
+
+// Every crack tip's shifts at EFPY 0..48 for a whole run. They depend on the crack, its sample and the wall,
+// not on the transient, so a run forms them once and every transient's loop reads them; only valid while
+// the plant values are the same for every crack and transient.
+class TipShiftTable {
+public:
+    // The shifts of every tip that EvaluateCrack reads (tip 2 only where the crack uses it), on `threads`
+    // threads.
+    void Build(const CrackEvaluationSetup& setup, std::span<const std::unique_ptr<CrackInstance>> cracks,
+               const PlantValues& plant, int threads);
+    TipShifts Tips(std::size_t crack) const;
+    std::size_t CrackCount() const { return rows_.size() / 2; }
+
+private:
+    static constexpr std::uint32_t kNoRow = 0xFFFFFFFFu;
+    LargeBuffer<double> values_;        // rows of WholeEfpyCount shifts
+    std::vector<std::uint32_t> rows_;   // tip 1 and tip 2 row of each crack
+};
+
 // Evaluates one crack under the transient: CPI and CPF at EFPY 0..48 into work.CrackCpi / work.CrackCpf,
 // each clamped as the products take it (0 where no factor applies). The larger CPI of the two tips of an
-// embedded crack counts. Returns true when the crack was followed through the wall; the transient's
+// embedded crack counts. Tip shifts given in tips must be those BuildShiftCurve forms for the crack and plant. Returns true when the crack was followed through the wall; the transient's
 // through-wall depths after the window's first step are then in baseFailureDepth and weldFailureDepth.
 bool EvaluateCrack(const CrackEvaluationSetup& setup, const TransientEvent& transient, double cladThickness,
                    const CrackInstance& crack, const PlantValues& plant, CrackWorkspace& work, double& baseFailureDepth,
-                   double& weldFailureDepth);
+                   double& weldFailureDepth, TipShifts tips = {});
 
 }  // namespace vorlik

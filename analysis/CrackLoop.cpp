@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 
 #include "analysis/AnalysisLog.h"
 #include "analysis/RunContext.h"
@@ -27,8 +28,9 @@ void CrackLoopStore::Reserve(int threads, std::size_t stride) {
     if (Workspaces.size() < static_cast<std::size_t>(threads)) Workspaces.resize(static_cast<std::size_t>(threads));
     if (Stride >= stride) return;
     // Every entry is written by its crack before the merge reads it, so the buffers start uninitialised.
-    CpiStore.reset(new double[stride * WholeEfpyCount + 8]);
-    CpfStore.reset(new double[stride * WholeEfpyCount + 8]);
+    CpiStore = AllocateLargeBuffer<double>(stride * WholeEfpyCount + 8);
+    CpfStore = AllocateLargeBuffer<double>(stride * WholeEfpyCount + 8);
+    if (CpiStore == nullptr || CpfStore == nullptr) throw std::bad_alloc();
     Samples.reset(new int[stride]);
     Followed.reset(new unsigned char[stride]);
     Stride = stride;
@@ -94,7 +96,10 @@ void ParallelCrackLoop(const CrackLoopJob& job, SampleTable& noFailure, SampleTa
                 if (crack != nullptr) {
                     const PlantValues plant =
                         job.PlantVaries && job.Plant != nullptr ? ReadPlantValues(*job.Plant) : job.FixedPlant;
-                    followed = EvaluateCrack(job, *crack, plant, work, baseDepth, weldDepth);
+                    const TipShifts tips = job.TipShifts != nullptr && !job.PlantVaries
+                                               ? job.TipShifts->Tips(static_cast<std::size_t>(i))
+                                               : TipShifts{};
+                    followed = EvaluateCrack(job, *crack, plant, work, baseDepth, weldDepth, tips);
                 } else {
                     work.CrackCpi.fill(0.0);
                     work.CrackCpf.fill(0.0);

@@ -13,6 +13,7 @@
 
 #include "analysis/CrackEvaluation.h"
 #include "analysis/SampleAccumulator.h"
+#include "platform/LargeBuffer.h"
 
 namespace vorlik {
 
@@ -38,6 +39,9 @@ struct CrackLoopJob {
     double CladThickness = 0.0;  // of the run, added to the start depth of inner-side cracks
     std::uint32_t Seed = 0;
     int ThreadCount = 1;
+    // The run's tip shifts, formed once for all transients; null, or ignored while the plant values vary
+    // from crack to crack, to form them per crack.
+    const TipShiftTable* TipShifts = nullptr;
 };
 
 // What the loop leaves besides the sample tables.
@@ -55,17 +59,18 @@ inline constexpr int CrackBlockSize = 65536;
 
 // EvaluateCrack with the loop's setup, transient and cladding.
 inline bool EvaluateCrack(const CrackLoopJob& job, const CrackInstance& crack, const PlantValues& plant,
-                          CrackWorkspace& work, double& baseFailureDepth, double& weldFailureDepth) {
+                          CrackWorkspace& work, double& baseFailureDepth, double& weldFailureDepth,
+                          TipShifts tips = {}) {
     return EvaluateCrack(job.Setup, *job.Transient, job.CladThickness, crack, plant, work, baseFailureDepth,
-                         weldFailureDepth);
+                         weldFailureDepth, tips);
 }
 
 // The crack loop's working memory: the per-thread workspaces and the block buffers of the factors. A run
 // keeps one from transient to transient, since memory that many threads touch first at once is slow to map.
 struct CrackLoopStore {
     std::vector<CrackWorkspace> Workspaces;
-    std::unique_ptr<double[]> CpiStore;
-    std::unique_ptr<double[]> CpfStore;
+    LargeBuffer<double> CpiStore;
+    LargeBuffer<double> CpfStore;
     std::unique_ptr<int[]> Samples;
     std::unique_ptr<unsigned char[]> Followed;
     std::size_t Stride = 0;  // cracks per EFPY row the buffers hold

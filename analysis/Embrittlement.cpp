@@ -8,24 +8,8 @@
 namespace vorlik {
 namespace {
 
-// Constants of the rate equations for one (T, flux, Cu, Ni).
-struct RateConstants {
-    double f = 0.0;    // time scaling when the fluence step is capped
-    double g = 0.0;    // fluence step in 1e17 n/cm2
-    double m = 0.0;
-    double cuEffective = 0.0;
-    double t = 0.0;
-    double a = 0.0;
-    double i = 0.0;
-};
-
-// Fluence and shift of a state as the evaluation walks through it.
-struct Walk {
-    EmbrittlementState state;
-    double fluence = 0.0;
-    double shift = 0.0;
-    long steps = 0;
-};
+using RateConstants = EmbrittlementRates;
+using Walk = EmbrittlementWalkState;
 
 // False where the model has no value for these inputs.
 bool MakeRateConstants(double temperature, double flux, double cu, double ni, RateConstants& k) {
@@ -74,19 +58,29 @@ void Step(Walk& walk, const RateConstants& k) {
     ++walk.steps;
 }
 
+double Interpolate(double target, double previousFluence, double previousShift, const Walk& walk) {
+    return ((target - previousFluence) * walk.shift + (walk.fluence - target) * previousShift) /
+           (walk.fluence - previousFluence);
+}
+
 // At least one step, then on until the fluence reaches target; the shift at target is interpolated
-// between the last two states.
-double AdvanceTo(Walk& walk, const RateConstants& k, double target) {
-    double previousFluence = walk.fluence;
-    double previousShift = walk.shift;
+// between the last two states, which are left in previousFluence and previousShift.
+double AdvanceTo(Walk& walk, const RateConstants& k, double target, double& previousFluence, double& previousShift) {
+    previousFluence = walk.fluence;
+    previousShift = walk.shift;
     do {
         if (walk.steps >= MaxEmbrittlementSteps) return walk.shift;
         previousFluence = walk.fluence;
         previousShift = walk.shift;
         Step(walk, k);
     } while (walk.fluence < target);
-    return ((target - previousFluence) * walk.shift + (walk.fluence - target) * previousShift) /
-           (walk.fluence - previousFluence);
+    return Interpolate(target, previousFluence, previousShift, walk);
+}
+
+double AdvanceTo(Walk& walk, const RateConstants& k, double target) {
+    double previousFluence = 0.0;
+    double previousShift = 0.0;
+    return AdvanceTo(walk, k, target, previousFluence, previousShift);
 }
 
 double FluenceAt(double efpy, double flux) { return efpy * 365.25 * 24.0 * 3600.0 * flux; }
@@ -113,6 +107,33 @@ double PredictEmbrittlement(double temperature, double flux, double cu, double n
     if (!std::isfinite(efpy) || efpy <= 0.0 || !MakeRateConstants(temperature, flux, cu, ni, k)) return 0.0;
     Walk walk = StartWalk(k);
     return FiniteOrZero(AdvanceTo(walk, k, FluenceAt(efpy, flux)));
+}
+
+void EmbrittlementWalk::Start(double temperature, double flux, double cu, double ni) {
+    k_ = RateConstants{};
+    valid_ = MakeRateConstants(temperature, flux, cu, ni, k_);
+    flux_ = flux;
+    walk_ = StartWalk(k_);
+    previousFluence_ = 0.0;
+    previousShift_ = 0.0;
+    target_ = 0.0;
+}
+
+double EmbrittlementWalk::ShiftAt(double efpy) {
+    if (!std::isfinite(efpy) || efpy <= 0.0 || !valid_) return 0.0;
+    const double target = FluenceAt(efpy, flux_);
+    if (target < target_) {
+        walk_ = StartWalk(k_);
+        previousFluence_ = 0.0;
+        previousShift_ = 0.0;
+    }
+    target_ = target;
+    // Every state before the current one lies below the last target, hence below this one: a fresh walk would
+    // stop at the current state too, unless it has yet to reach the target.
+    if (walk_.steps > 0 && !(walk_.fluence < target)) {
+        return FiniteOrZero(Interpolate(target, previousFluence_, previousShift_, walk_));
+    }
+    return FiniteOrZero(AdvanceTo(walk_, k_, target, previousFluence_, previousShift_));
 }
 
 void PredictEmbrittlementCurve(ShiftCurve& curve, double temperature, double flux, double cu, double ni) {

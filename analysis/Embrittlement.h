@@ -48,6 +48,44 @@ double AttenuateFlux(double surfaceFlux, double depthMm);
 // that is not finite, efpy <= 0. Cu above 0.5 counts as 0.5; negative contents count as 0.
 double PredictEmbrittlement(double temperature, double flux, double cu, double ni, double efpy);
 
+// Constants of the rate equations for one (temperature, flux, Cu, Ni).
+struct EmbrittlementRates {
+    double f = 0.0;  // time scaling when the fluence step is capped
+    double g = 0.0;  // fluence step in 1e17 n/cm2
+    double m = 0.0;
+    double cuEffective = 0.0;
+    double t = 0.0;
+    double a = 0.0;
+    double i = 0.0;
+};
+
+// A state with the fluence (n/cm2) and shift it has reached and the steps taken to it.
+struct EmbrittlementWalkState {
+    EmbrittlementState state;
+    double fluence = 0.0;
+    double shift = 0.0;
+    long steps = 0;
+};
+
+// PredictEmbrittlement of one (temperature, flux, Cu, Ni) at many EFPY, walking the rate equations once
+// while the EFPY asked for does not fall. Each value is bit for bit the one PredictEmbrittlement returns: a
+// fresh evaluation passes through the same states and interpolates between the same two. An EFPY below the
+// last one asked for starts the walk again.
+class EmbrittlementWalk {
+public:
+    void Start(double temperature, double flux, double cu, double ni);
+    double ShiftAt(double efpy);
+
+private:
+    EmbrittlementRates k_;
+    EmbrittlementWalkState walk_;
+    double flux_ = 0.0;
+    double previousFluence_ = 0.0;  // the state before walk_, which the interpolation reads
+    double previousShift_ = 0.0;
+    double target_ = 0.0;  // fluence of the last EFPY asked for
+    bool valid_ = false;
+};
+
 // Fills curve with the shift at every point of ShiftCurveEfpy, carrying one state from point to point;
 // each point equals PredictEmbrittlement at its EFPY. All points are 0 where the model gives no value.
 void PredictEmbrittlementCurve(ShiftCurve& curve, double temperature, double flux, double cu, double ni);

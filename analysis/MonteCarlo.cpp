@@ -74,6 +74,11 @@ void RunMonteCarlo(const MonteCarloJob& job) {
                            Draws(plant.irradiation_temperature);
         loop.FixedPlant = ReadPlantValues(plant);
     }
+    TipShiftTable tipShifts;
+    if (!loop.PlantVaries && n >= 1 && !job.Events.empty()) {
+        tipShifts.Build(loop.Setup, loop.Cracks, loop.FixedPlant, threads);
+        loop.TipShifts = &tipShifts;
+    }
 
     for (std::size_t t = 0; t < job.Events.size(); ++t) {
         TransientEvent& event = *job.Events[t];

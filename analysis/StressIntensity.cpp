@@ -54,7 +54,8 @@ double PressureAt(const TransientEvent& event, int j) {
 double WallTemperature(const TransientEvent& event, bool baseWall, int j, double x) {
     const std::vector<Curve>& steps = baseWall ? event.StepBaseTemperature : event.StepWeldTemperature;
     if (j < 0 || static_cast<size_t>(j) >= steps.size()) return 0.0;
-    return CurveAt(steps[static_cast<size_t>(j)], x);
+    // Built by SetPoint over the wall's nodes, so ascending.
+    return steps[static_cast<size_t>(j)].InterpolateAscending(x);
 }
 
 double YieldAt(const MaterialData* material, double temperature) {
@@ -389,7 +390,7 @@ void InterpolateCachedK(const SifInputs& in, const CrackInstance& crack, const T
     const double t = in.WallThickness();
     const double x = inner ? a - in.CladThickness : t - in.CladThickness - a;
     temperature = WallTemperature(event, GrowsInBase(crack), j, x);
-    k = CurveAt(curves[static_cast<size_t>(j)], a / t);
+    k = curves[static_cast<size_t>(j)].InterpolateAscending(a / t);  // appended at ascending depths
 }
 
 void ComputeTipTemperatureAndK(const SifInputs& in, const CrackInstance* crack, const TransientEvent* event,

@@ -92,6 +92,25 @@ double Curve::InterpolateLinear(int& segment, double x) const {
     return yl;
 }
 
+double Curve::InterpolateAscending(double x) const {
+    const int count = std::min<int>(Count, static_cast<int>(std::min(XValues.size(), YValues.size())));
+    if (count <= 0) return 0.0;
+    const double yl = YValues[static_cast<size_t>(count - 1)];
+    if (x < XValues[0]) return YValues[0];
+    if (x > XValues[static_cast<size_t>(count - 1)]) return yl;
+    // The first segment whose right end lies beyond x, as the linear scan finds it.
+    const double* rightEnds = XValues.data() + 1;
+    const double* end = XValues.data() + count;
+    const double* right = std::upper_bound(rightEnds, end, x);
+    if (right == end) return yl;
+    const size_t i = static_cast<size_t>(right - rightEnds);
+    const double xa = XValues[i];
+    const double xb = XValues[i + 1];
+    const double ya = YValues[i];
+    const double yb = YValues[i + 1];
+    return ya + (yb - ya) * (x - xa) / (xb - xa);
+}
+
 double Curve::IntegrateCurve(double a, double b) const {
     if (Count <= 0) return 0.0;
     const double s = a > b ? 1.0 : -1.0;

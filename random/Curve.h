@@ -39,6 +39,9 @@ public:
         int segment = 0;
         return InterpolateLinear(segment, x);
     }
+    // InterpolateLinear's value, found by bisection, for a curve whose x never fall (a curve built by
+    // SetPoint, or appended in ascending x): the hot look-ups of the crack loop on curves of many points.
+    double InterpolateAscending(double x) const;
     // The integral over x from b to a; nothing is added above the last point.
     double IntegrateCurve(double a, double b) const;
 

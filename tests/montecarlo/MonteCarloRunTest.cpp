@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -8,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/CrackLoop.h"
 #include "analysis/MonteCarlo.h"
 #include "platform/RecordingUi.h"
 #include "tests/montecarlo/SyntheticCase.h"
@@ -308,6 +310,96 @@ private:
         }
     }
 };
+
+// Products of one transient's crack loop, each row in turn, both tables.
+std::vector<double> LoopProducts(const test::SyntheticCase& data, std::size_t transient, const TipShiftTable* tips,
+                                 bool plantVaries) {
+    CrackLoopJob job;
+    job.Transient = data.Events[transient].get();
+    job.Name = "T";
+    job.TransientIndex = static_cast<int>(transient);
+    job.Cracks = std::span<const std::unique_ptr<CrackInstance>>(data.Cracks.data(), data.Cracks.size());
+    job.Setup.Base = &data.Base;
+    job.Setup.Weld = &data.Weld;
+    job.Setup.KSource = data.Sources[transient].get();
+    job.Plant = &data.Plant;
+    job.FixedPlant = ReadPlantValues(data.Plant);
+    job.PlantVaries = plantVaries;
+    job.StepCount = data.Events[transient]->StepCount;
+    job.CladThickness = 5.0;
+    job.Seed = 99;
+    job.ThreadCount = 3;
+    job.TipShifts = tips;
+    SampleTable noFailure;
+    SampleTable noInitiation;
+    noFailure.Resize(data.SampleCount);
+    noInitiation.Resize(data.SampleCount);
+    CrackLoopResult result;
+    ParallelCrackLoop(job, noFailure, noInitiation, result);
+    std::vector<double> products;
+    for (int j = 0; j < 49; ++j) {
+        for (const SampleTable* table : {&noInitiation, &noFailure}) {
+            const auto row = table->Row(j);
+            products.insert(products.end(), row.begin(), row.end());
+        }
+    }
+    products.push_back(result.BaseFailureDepth);
+    products.push_back(result.WeldFailureDepth);
+    return products;
+}
+
+TEST(MonteCarloRunTest, TheRunsTipShiftsAreTheOnesEachCrackWouldFormAndChangeNoProduct) {
+    ScopedRecordingUi ui;
+    test::SyntheticCase data(5, 20, 2, 16, 20.0);
+    data.Cracks[3]->Material = nullptr;
+    data.Weld.Point2NotUsed = 1;
+    CrackEvaluationSetup setup;
+    setup.Base = &data.Base;
+    setup.Weld = &data.Weld;
+    const PlantValues plant = ReadPlantValues(data.Plant);
+    TipShiftTable table;
+    table.Build(setup, data.Cracks, plant, 3);
+    ASSERT_EQ(table.CrackCount(), data.Cracks.size());
+    int tip2Count = 0;
+    for (std::size_t i = 0; i < data.Cracks.size(); ++i) {
+        SCOPED_TRACE(i);
+        const CrackInstance& crack = *data.Cracks[i];
+        const TipShifts tips = table.Tips(i);
+        if (crack.Material == nullptr) {
+            EXPECT_EQ(tips.Tip1, nullptr);
+            EXPECT_EQ(tips.Tip2, nullptr);
+            continue;
+        }
+        const bool tip2 = !(crack.Flags & CrackFlags::Surface) && crack.Material == &data.Base;
+        ASSERT_NE(tips.Tip1, nullptr);
+        ASSERT_EQ(tips.Tip2 != nullptr, tip2);
+        tip2Count += tip2 ? 1 : 0;
+        for (int point = 1; point <= (tip2 ? 2 : 1); ++point) {
+            std::array<double, WholeEfpyCount> expected{};
+            BuildShiftCurve(setup, crack, plant, GetTipPosition(crack, plant.Wall, point), expected);
+            const double* got = point == 1 ? tips.Tip1 : tips.Tip2;
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), got)) << "tip " << point;
+            EXPECT_GT(got[48], 0.0);
+        }
+    }
+    EXPECT_GT(tip2Count, 5);
+    EXPECT_EQ(table.Tips(data.Cracks.size()).Tip1, nullptr);
+
+    for (std::size_t t = 0; t < 2; ++t) {
+        SCOPED_TRACE(t);
+        const std::vector<double> formed = LoopProducts(data, t, nullptr, false);
+        EXPECT_LT(*std::min_element(formed.begin(), formed.end() - 2), 1.0);  // some crack initiates
+        EXPECT_EQ(LoopProducts(data, t, &table, false), formed);
+        // With plant values that vary from crack to crack the table is not read: one formed for another
+        // irradiation temperature changes nothing.
+        PlantValues hotter = plant;
+        hotter.IrradiationTemperature += 30.0;
+        TipShiftTable wrong;
+        wrong.Build(setup, data.Cracks, hotter, 2);
+        EXPECT_EQ(LoopProducts(data, t, &wrong, true), LoopProducts(data, t, nullptr, true));
+        EXPECT_NE(LoopProducts(data, t, &wrong, false), formed);
+    }
+}
 
 TEST(MonteCarloRunTest, ValuesThatAreNotFiniteNeverReachTheProducts) {
     ScopedRecordingUi ui;

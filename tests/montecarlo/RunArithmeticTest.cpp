@@ -224,33 +224,25 @@ TEST(RunArithmetic, WeldCrackArrestToughnessUnderTheParentAndChildRule) {
     (void)weldKia;
 }
 
-TEST(RunArithmetic, ShiftMemoKeysOnPositionEfpyAndMaterial) {
+TEST(RunArithmetic, ShiftMemoKeysOnPositionAndMaterial) {
     ShiftMemo memo;
-    memo.Store(10.0, 16.0, true, 33.0);
+    bool found = true;
+    (void)memo.Walk(10.0, true, found);
+    EXPECT_FALSE(found);
     const struct {
-        double x, efpy;
+        double x;
         bool own;
         bool found;
-    } cases[] = {{10.0, 16.0, true, true}, {10.0, 32.0, true, false}, {10.0, 16.0, false, false},
-                 {11.0, 16.0, true, false}, {10.0, 0.0, true, false}};
+    } cases[] = {{10.0, true, true}, {10.0, false, false}, {11.0, true, false}, {10.0, true, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x << " " << c.efpy << " " << c.own);
-        double shift = -1.0;
-        EXPECT_EQ(memo.Find(c.x, c.efpy, c.own, shift), c.found);
-        if (c.found) {
-            EXPECT_EQ(shift, 33.0);
-        }
-    }
-    // A memo filled at whole EFPY for one position knows nothing of the half years between them, wherever
-    // in its table those land.
-    for (int j = 0; j <= 48; ++j) memo.Store(10.0, j, true, 100.0 * j);
-    for (int j = 0; j < 48; ++j) {
-        double shift = -1.0;
-        EXPECT_FALSE(memo.Find(10.0, j + 0.5, true, shift)) << j;
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.own);
+        (void)memo.Walk(c.x, c.own, found);
+        EXPECT_EQ(found, c.found);
     }
     memo.Clear();
-    double shift = -1.0;
-    EXPECT_FALSE(memo.Find(10.0, 16.0, true, shift));
+    (void)memo.Walk(10.0, true, found);
+    EXPECT_FALSE(found);
+    memo.Clear();
 
     // Through the memo the shift at every EFPY is the shift computed afresh.
     test::SyntheticCase data(2, 1, 1, 5);
@@ -266,11 +258,27 @@ TEST(RunArithmetic, ShiftMemoKeysOnPositionEfpyAndMaterial) {
     std::vector<double> years;
     for (int j = 0; j <= 48; ++j) years.push_back(j);
     for (int j = 48; j >= 0; j -= 7) years.push_back(j);
+    years.insert(years.end(), {12.5, 12.25, 13.0});
+    // Positions and materials interleaved as the through-wall evaluation asks for them; 20 mm twice, since
+    // own and weld metal must not share a walk.
+    const struct {
+        double x;
+        int own;
+    } asks[] = {{20.0, 1}, {20.0, 0}, {35.5, 1}, {20.0, 1}};
+    crack.Material = &data.Weld;
+    crack.Flags = CrackFlags::Always;
+    setup.FluenceMapInUse = true;
+    crack.ParentFlux = 40.0;
+    crack.ChildFlux = 15.0;
     for (double efpy : years) {
-        SCOPED_TRACE(efpy);
-        EXPECT_EQ(ComputeCrackShift(setup, crack, plant, 20.0, efpy, 1, &memo),
-                  ComputeCrackShift(setup, crack, plant, 20.0, efpy, 1));
+        for (const auto& ask : asks) {
+            SCOPED_TRACE(testing::Message() << efpy << " " << ask.x << " " << ask.own);
+            EXPECT_EQ(ComputeCrackShift(setup, crack, plant, ask.x, efpy, ask.own, &memo),
+                      ComputeCrackShift(setup, crack, plant, ask.x, efpy, ask.own));
+        }
     }
+    EXPECT_NE(ComputeCrackShift(setup, crack, plant, 20.0, 48.0, 1), ComputeCrackShift(setup, crack, plant, 35.5, 48.0, 1));
+    EXPECT_NE(ComputeCrackShift(setup, crack, plant, 20.0, 48.0, 1), ComputeCrackShift(setup, crack, plant, 20.0, 48.0, 0));
 }
 
 TEST(RunArithmetic, ACrackIsFollowedToTheThroughWallDepthOfItsOwnMetal) {

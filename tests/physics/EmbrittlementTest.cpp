@@ -109,6 +109,36 @@ TEST(Embrittlement, CurvePointsEqualSingleEvaluations) {
     }
 }
 
+TEST(Embrittlement, AWalkGivesTheSingleEvaluationAtEveryEfpyInAnyOrder) {
+    // Whole years up, each asked twice; years inside one fluence step; then back down (the walk starts again)
+    // and up past where it stopped.
+    std::vector<double> years;
+    for (int j = 0; j <= 48; ++j) years.insert(years.end(), {double(j), double(j)});
+    for (double efpy = 7.0; efpy < 7.01; efpy += 0.0004) years.push_back(efpy);
+    years.insert(years.end(), {30.5, 30.25, 0.0, 2.0, -1.0, 47.99, 48.0, 1.0, 1e-9});
+    std::vector<Material> materials(std::begin(Materials), std::end(Materials));
+    // Reaches the step cap near 24 EFPY; and one flux for which the model gives nothing.
+    materials.push_back({288.0, 6.6e14, 0.16, 0.6});
+    materials.push_back({288.0, 0.0, 0.16, 0.6});
+    for (const Material& m : materials) {
+        SCOPED_TRACE(m.flux);
+        SCOPED_TRACE(m.cu);
+        EmbrittlementWalk walk;
+        walk.Start(m.temperature, m.flux, m.cu, m.ni);
+        for (double efpy : years) {
+            SCOPED_TRACE(efpy);
+            const double fresh = PredictEmbrittlement(m.temperature, m.flux, m.cu, m.ni, efpy);
+            ASSERT_EQ(walk.ShiftAt(efpy), fresh);
+        }
+    }
+    // Starting again forgets the previous inputs.
+    EmbrittlementWalk walk;
+    walk.Start(288.0, 3e10, 0.16, 0.6);
+    (void)walk.ShiftAt(40.0);
+    walk.Start(288.0, 1e10, 0.03, 0.6);
+    EXPECT_EQ(walk.ShiftAt(20.0), PredictEmbrittlement(288.0, 1e10, 0.03, 0.6, 20.0));
+}
+
 TEST(Embrittlement, CopperAboveHalfPercentCountsAsHalf) {
     for (double efpy : {1.0, 9.5, 48.0}) {
         SCOPED_TRACE(efpy);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
 #include <vector>
 
 namespace vorlik {
@@ -70,6 +72,36 @@ TEST(CurveTest, InterpolationWithACallerHeldSegment) {
     EXPECT_DOUBLE_EQ(curve.InterpolateCurve(stale, 15, 0, 0), 0.0);
     int negative = -3;
     EXPECT_DOUBLE_EQ(curve.InterpolateCurve(negative, 15, 0, 0), 50.0);
+}
+
+TEST(CurveTest, BisectionGivesTheScansValueOnAscendingCurves) {
+    std::mt19937 engine(11);
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (int count : {0, 1, 2, 3, 17, 56}) {
+        for (bool repeats : {false, true}) {
+            SCOPED_TRACE(testing::Message() << count << " points, repeated x " << repeats);
+            Curve curve;
+            double x = -3.0;
+            for (int i = 0; i < count; ++i) {
+                // Repeated x make vertical steps; the scan takes the first segment to their right.
+                if (!(repeats && i % 4 == 2)) x += 0.1 + uniform(engine);
+                curve.AppendPoint(x, 100.0 * uniform(engine) - 50.0);
+            }
+            std::vector<double> asks = {nan, -1e300, 1e300};
+            for (int i = 0; i < count; ++i) {
+                const double at = curve.XValues[static_cast<size_t>(i)];
+                asks.insert(asks.end(), {at, std::nextafter(at, -1e300), std::nextafter(at, 1e300)});
+            }
+            for (int i = 0; i < 200; ++i) asks.push_back(-4.0 + (x + 5.0) * uniform(engine));
+            for (double ask : asks) {
+                SCOPED_TRACE(ask);
+                const double scan = curve.InterpolateLinear(ask);
+                const double bisection = curve.InterpolateAscending(ask);
+                EXPECT_TRUE(bisection == scan || (std::isnan(scan) && std::isnan(bisection))) << bisection << " " << scan;
+            }
+        }
+    }
 }
 
 TEST(CurveTest, TrapezoidIntegral) {
