@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/NumberText.h"
+#include "tools/influence/PublishedSurfaceCrackData.h"
 
 namespace vorlik::influence {
 namespace {
@@ -407,20 +408,88 @@ double SurfaceCrackTension(double aOverC, double aOverT, double phi) {
     return (m1 + m2 * aOverT * aOverT + m3 * Power(aOverT, 4)) * g * fphi;
 }
 
+namespace {
+
+// Published depths and radius ratios of the outer axial surface crack's table, in the order of its rows.
+const double kSurfaceTableDepths[] = {0.2, 0.4, 0.6, 0.8};
+const double kSurfaceTableWalls[] = {0.0, 0.01, 0.01667, 0.05, 0.1, 0.2, 0.33333, 1.0};
+
+bool SameKey(double a, double b) { return std::fabs(a - b) < 1e-9; }
+
+// {G0, G1} at the deepest point of the published row (t/Ri, a/c, a/t), divided by sqrt(Q) so that they
+// multiply sqrt(pi a) like the tables' coefficients.
+std::array<double, 2> PublishedRow(double wall, double aOverC, double alpha) {
+    for (const auto& row : kOuterAxialSurfaceCrackRows) {
+        if (!SameKey(row[0], wall) || !SameKey(row[1], aOverC) || !SameKey(row[2], alpha)) continue;
+        std::array<double, 2> g{};
+        for (int i = 0; i < 7; ++i) {
+            g[0] += row[3 + 2 * i];
+            g[1] += row[4 + 2 * i];
+        }
+        const double q = std::sqrt(SurfaceCrackShapeQ(aOverC));
+        return {g[0] / q, g[1] / q};
+    }
+    return {std::nan(""), std::nan("")};
+}
+
+}  // namespace
+
+std::array<double, 2> PublishedOuterAxialSurfaceCrack(double aOverC, double alpha, double tOverRi) {
+    const int depths = 4;
+    const int walls = 8;
+    alpha = std::clamp(alpha, kSurfaceTableDepths[0], kSurfaceTableDepths[depths - 1]);
+    tOverRi = std::clamp(tOverRi, 0.0, kSurfaceTableWalls[walls - 1]);
+    int i = 0;
+    while (i < depths - 2 && alpha > kSurfaceTableDepths[i + 1]) ++i;
+    int j = 0;
+    while (j < walls - 2 && tOverRi > kSurfaceTableWalls[j + 1]) ++j;
+    const double u = (alpha - kSurfaceTableDepths[i]) / (kSurfaceTableDepths[i + 1] - kSurfaceTableDepths[i]);
+    const double v = (tOverRi - kSurfaceTableWalls[j]) / (kSurfaceTableWalls[j + 1] - kSurfaceTableWalls[j]);
+    std::array<double, 2> g{};
+    for (int k = 0; k < 2; ++k) {
+        const double a00 = PublishedRow(kSurfaceTableWalls[j], aOverC, kSurfaceTableDepths[i])[k];
+        const double a10 = PublishedRow(kSurfaceTableWalls[j], aOverC, kSurfaceTableDepths[i + 1])[k];
+        const double a01 = PublishedRow(kSurfaceTableWalls[j + 1], aOverC, kSurfaceTableDepths[i])[k];
+        const double a11 = PublishedRow(kSurfaceTableWalls[j + 1], aOverC, kSurfaceTableDepths[i + 1])[k];
+        g[k] = (1.0 - u) * (1.0 - v) * a00 + u * (1.0 - v) * a10 + (1.0 - u) * v * a01 + u * v * a11;
+    }
+    return g;
+}
+
 std::array<double, 4> SurfaceCrackDeepest(double aOverL, double alpha, double tOverRi, Orientation orientation,
                                           Side side) {
     const std::array<double, 5> longCrack = LongCrack(alpha, tOverRi, orientation, side);
     if (aOverL <= 0.0) return {longCrack[0], longCrack[1], longCrack[2], longCrack[3]};
     const double aOverC = 2.0 * aOverL;
-    const double g0 = SurfaceCrackTension(aOverC, alpha, kPi / 2.0) / std::sqrt(SurfaceCrackShapeQ(aOverC));
-    // Factor of x/a relative to that of 1: the slope of the Newman-Raju (1984) bending correction H2 at the
-    // deepest point, with its a/t -> 0 value taken between the edge crack (0.609) and the semicircular crack
-    // of Raju & Newman (1986) (0.471 / 0.659 = 0.715), which the bending fit misses by a few per cent.
     const double g22 = 0.55 - 1.05 * std::pow(aOverC, 0.75) + 0.47 * std::pow(aOverC, 1.5);
-    const double ratio = 0.609 + (0.715 - 0.609) * aOverC - g22 * alpha / 2.0;
-    std::array<double, 5> g = UniversalWeightFunction(g0, ratio * g0);
-    // A crack of finite length is never worse than the 360-degree crack of the same depth in the same wall.
-    const double scale = std::min(1.0, longCrack[0] / g[0]);
+    auto flatPlate = [&](double depth) -> std::array<double, 2> {
+        const double g0 = SurfaceCrackTension(aOverC, depth, kPi / 2.0) / std::sqrt(SurfaceCrackShapeQ(aOverC));
+        // Factor of x/a relative to that of 1: the slope of the Newman-Raju (1984) bending correction H2 at
+        // the deepest point, with its a/t -> 0 value taken between the edge crack (0.609) and the
+        // semicircular crack of Raju & Newman (1986) (0.471 / 0.659 = 0.715), which the bending fit misses
+        // by a few per cent.
+        const double ratio = 0.609 + (0.715 - 0.609) * aOverC - g22 * depth / 2.0;
+        return {g0, ratio * g0};
+    };
+    std::array<double, 2> g01 = flatPlate(alpha);
+    const bool published = orientation == Orientation::Axial && side == Side::Outer && tOverRi > 0.0 && alpha > 0.0;
+    if (published) {
+        // The cylinder's own finite-element values; the flat plate stays the limit t/Ri = 0. Shallower than
+        // the published a/t = 0.2 the flat plate is scaled by the published-to-flat ratio at 0.2, which
+        // fades linearly to 1 at a/t = 0, where the crack does not feel the wall.
+        const double first = kSurfaceTableDepths[0];
+        if (alpha >= first) {
+            g01 = PublishedOuterAxialSurfaceCrack(aOverC, alpha, tOverRi);
+        } else {
+            const std::array<double, 2> atFirst = PublishedOuterAxialSurfaceCrack(aOverC, first, tOverRi);
+            const std::array<double, 2> flat = flatPlate(first);
+            for (std::size_t k = 0; k < 2; ++k) g01[k] *= 1.0 + (atFirst[k] / flat[k] - 1.0) * alpha / first;
+        }
+    }
+    std::array<double, 5> g = UniversalWeightFunction(g01[0], g01[1]);
+    // A crack of finite length is never given more than the long crack of the same depth in the same wall;
+    // published values are taken as they are (the publication's own long crack lies above them).
+    const double scale = published ? 1.0 : std::min(1.0, longCrack[0] / g[0]);
     return {g[0] * scale, g[1] * scale, g[2] * scale, g[3] * scale};
 }
 

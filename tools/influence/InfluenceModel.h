@@ -47,6 +47,11 @@ std::array<double, 5> UniversalWeightFunction(double g0, double g1);
 double SurfaceCrackTension(double aOverC, double aOverT, double phi);
 double SurfaceCrackShapeQ(double aOverC);
 
+// Published finite-element values for an axial semi-elliptical surface crack at the outside of a cylinder at
+// its deepest point: {G0, G1}, K for (x/a)^k divided by sqrt(pi a), a/c one of the published 0.0625, 0.125,
+// 0.25, 0.5, 1; a/t in 0.2..0.8 and t/Ri in 0..1 interpolated linearly between the published values.
+std::array<double, 2> PublishedOuterAxialSurfaceCrack(double aOverC, double alpha, double tOverRi);
+
 // Deepest point of a semi-elliptical surface crack: K for (x/a)^k divided by sqrt(pi a).
 std::array<double, 4> SurfaceCrackDeepest(double aOverL, double alpha, double tOverRi, Orientation orientation,
                                           Side side);
