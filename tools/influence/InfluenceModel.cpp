@@ -13,7 +13,6 @@ namespace vorlik::influence {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kPoisson = 0.3;
 
 // Gauss-Legendre nodes and weights on [0, 1] (weights sum to 1), found by Newton iteration on the
 // Legendre polynomial; the same every run, so the data regenerate byte for byte.
