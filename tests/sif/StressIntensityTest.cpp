@@ -116,7 +116,8 @@ TEST(StressIntensity, LongCrackWithUniformStressIsStressTimesG0TimesRootPiA) {
         }
     }
     SifCase c;
-    EXPECT_NEAR(c.sif.InnerCircLongTables[0].Interpolate(1e-9, kRatio), 1.122, 1e-6);
+    // The shallow-crack end of the table: the flat edge crack's 1.12 of the published cylinder coefficients.
+    EXPECT_NEAR(c.sif.InnerCircLongTables[0].Interpolate(1e-9, kRatio), 1.12, 1e-6);
 }
 
 TEST(StressIntensity, LongCrackUnderLinearStressFollowsTheWeightFunctionSum) {

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "platform/NumberText.h"
+#include "tools/influence/PublishedLongCrackData.h"
+#include "tools/influence/PublishedSurfaceCrackData.h"
 
 namespace vorlik::influence {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kPoisson = 0.3;
 
 // Gauss-Legendre nodes and weights on [0, 1] (weights sum to 1), found by Newton iteration on the
 // Legendre polynomial; the same every run, so the data regenerate byte for byte.
@@ -105,269 +106,167 @@ std::array<double, 5> EdgeCrackFreeStrip(double alpha) {
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// Long cracks in a cylinder: the free strip restrained against the rotation of the cracked section.
-//
-// Line-spring model (Rice & Levy, The part-through surface crack in an elastic plate, 1972): the crack
-// adds to the section a rotation conjugate to the bending moment, from Castigliano's theorem on the
-// energy release rate. The wall around the crack resists that rotation:
-//  - 360-degree circumferential crack: two semi-infinite cylindrical shells under an edge moment,
-//    stiffness beta D / 2 per half pair (Timoshenko & Woinowsky-Krieger, Theory of Plates and Shells,
-//    1959), beta^4 = 3 (1 - nu^2) / (Rm t)^2;
-//  - infinitely long axial crack: a closed ring with a rotation dislocation carries a uniform moment
-//    M = E' A e dtheta / (2 pi) (Winkler's curved bar in pure bending), e the neutral-axis shift.
+// Long cracks in a cylinder: the published finite-element coefficients (PublishedLongCrackData.cpp).
 namespace {
 
-double RestraintStiffness(double tOverRi, Orientation orientation) {
-    // Lengths in wall thicknesses, E' = 1.
-    if (tOverRi <= 0.0) return 0.0;
-    const double ri = 1.0 / tOverRi;
-    const double ro = ri + 1.0;
-    const double rm = ri + 0.5;
-    if (orientation == Orientation::Circumferential) {
-        const double beta = std::pow(3.0 * (1.0 - kPoisson * kPoisson), 0.25) / std::sqrt(rm);
-        const double plateStiffness = 1.0 / 12.0;  // E' t^3 / 12
-        return beta * plateStiffness / 2.0;
-    }
-    const double shift = rm - 1.0 / std::log(ro / ri);
-    return shift / (2.0 * kPi);
-}
+// The published radius ratios and depths, in the order of the rows.
+constexpr int kLongWallCount = 10;
+constexpr int kLongDepthCount = 5;
+constexpr double kLongTableWalls[kLongWallCount] = {0.001, 0.00333, 0.01, 0.01667, 0.025, 0.05, 0.1, 0.2, 0.3333, 1.0};
+constexpr double kLongTableDepths[kLongDepthCount] = {0.0, 0.2, 0.4, 0.6, 0.8};
+// A ratio of neighbouring coefficients that departs by more than this from its neighbours along both axes
+// marks a mistyped cell: the table's own ratios depart by at most 2.9 % along either axis.
+constexpr double kMistypedDeparture = 0.05;
 
-}  // namespace
+using LongTable = std::array<std::array<std::array<double, 5>, kLongDepthCount>, kLongWallCount>;
 
-namespace {
-
-// K / sqrt(pi a) per unit 6 M / t^2 of the moment that restrains the crack. A straight wall: Tada's bending
-// factor. Around a ring (axial cracks) the moment's stress over the section is Winkler's curved-bar stress
-// M (r - rn) / (A e r), higher at the inner fibre than the straight-bar stress and lower at the outer one;
-// the bending factor is scaled by the ratio of the two stresses integrated against the Green's function.
-double RestrainingMomentFactor(double alpha, double tOverRi, Orientation orientation, Side side) {
-    const double straight = TadaBending(alpha);
-    if (orientation == Orientation::Circumferential || tOverRi <= 0.0 || alpha <= 0.0) return straight;
-    const double ri = 1.0 / tOverRi;
-    const double ro = ri + 1.0;
-    const double neutral = 1.0 / std::log(ro / ri);
-    const double shift = ri + 0.5 - neutral;
-    const Quadrature& q = Gauss();
-    double curvedSum = 0.0;
-    double straightSum = 0.0;
-    for (std::size_t i = 0; i < q.x.size(); ++i) {
-        const double w = q.x[i];
-        const double u = 1.0 - w * w;
-        const double f = q.w[i] * PointForceShapeTimesJacobian(u, w, alpha);
-        const double x = alpha * u;  // depth below the cracked surface
-        const double r = side == Side::Inner ? ri + x : ro - x;
-        const double curved = (side == Side::Inner ? neutral - r : r - neutral) / (6.0 * shift * r);
-        curvedSum += f * curved;
-        straightSum += f * (1.0 - 2.0 * x);
-    }
-    return straight * curvedSum / straightSum;
-}
-
-}  // namespace
-
-std::array<double, 5> RestrainedLongCrack(double alpha, double tOverRi, Orientation orientation, Side side,
-                                          double stiffnessScale) {
-    const std::array<double, 5> free = EdgeCrackFreeStrip(alpha);
-    const double stiffness = stiffnessScale * RestraintStiffness(tOverRi, orientation);
-    double g0 = free[0];
-    double g1 = free[1];
-    if (alpha > 0.0 && stiffness > 0.0) {
-        // Over the crack's growth s = 0..alpha (t = 1, E' = 1): K(s) = sqrt(pi s) s^k G_k(s) for the fixed
-        // stress (x/t)^k, and K per unit moment sqrt(pi s) 6 Fm(s).
-        const Quadrature& q = Gauss();
-        double rotation0 = 0.0;
-        double rotation1 = 0.0;
-        double compliance = 0.0;
-        for (std::size_t i = 0; i < q.x.size(); ++i) {
-            const double s = alpha * q.x[i];
-            const double weight = alpha * q.w[i];
-            const std::array<double, 5> gs = EdgeCrackFreeStrip(s);
-            const double perMoment =
-                std::sqrt(kPi * s) * 6.0 * RestrainingMomentFactor(s, tOverRi, orientation, side);
-            compliance += weight * 2.0 * perMoment * perMoment;
-            rotation0 += weight * 2.0 * std::sqrt(kPi * s) * gs[0] * perMoment;
-            rotation1 += weight * 2.0 * std::sqrt(kPi * s) * s * gs[1] * perMoment;
-        }
-        const double moment0 = -stiffness * rotation0 / (1.0 + stiffness * compliance);
-        const double moment1 = -stiffness * rotation1 / (1.0 + stiffness * compliance);
-        // Back to the stress (x/a)^k: divide by alpha^k.
-        const double factor = RestrainingMomentFactor(alpha, tOverRi, orientation, side);
-        g0 += 6.0 * moment0 * factor;
-        g1 += 6.0 * moment1 * factor / alpha;
-    }
-    return UniversalWeightFunction(g0, g1);
-}
-
-// Published long-crack solutions for cylinders, 5 <= R/t <= 20: tables 12.30 and 12.31, "SIF for pipes and
-// cylinders", chapter 12 ("K, J, compliance, and limit load solutions") of a fracture-mechanics text, citing
-// its reference [11] (the scan used names neither; resources/influence/README.md, block 6). Axial crack at the
-// inner surface under internal pressure: K = 2 p Ro^2 / (Ro^2 - Ri^2) sqrt(pi a) F; 360-degree circumferential
-// crack at the inner surface under uniform axial tension: K = sigma sqrt(pi a) F (R taken as Ri).
-double PublishedAxialLongCrackPressure(double alpha, double riOverT) {
-    const double a = riOverT <= 10.0 ? std::pow(0.125 * riOverT - 0.25, 0.25) : std::pow(0.2 * riOverT - 1.0, 0.25);
-    return 1.1 + a * (4.951 * alpha * alpha + 1.092 * Power(alpha, 4));
-}
-
-double PublishedCircLongCrackTension(double alpha, double rOverT) {
-    const double a = rOverT <= 10.0 ? std::pow(0.125 * rOverT - 0.25, 0.25) : std::pow(0.4 * rOverT - 3.0, 0.25);
-    return 1.1 + a * (1.948 * std::pow(alpha, 1.5) + 0.3342 * std::pow(alpha, 4.2));
-}
-
-double PressureFactor(const std::array<double, 5>& g, double alpha, double tOverRi, Side side) {
-    // Crack-face stress of internal pressure (Lame hoop stress, plus the pressure on the faces of an inner
-    // crack), relative to its value at the cracked surface, fitted by least squares with a quartic in x/a on
-    // 201 points; exact to well below 0.1 % for these smooth profiles.
-    const double ri = 1.0 / tOverRi;
-    const double ro = ri + 1.0;
-    auto stress = [&](double x) {
-        const double r = side == Side::Inner ? ri + x : ro - x;
-        return ri * ri / (ro * ro - ri * ri) * (1.0 + ro * ro / (r * r)) + (side == Side::Inner ? 1.0 : 0.0);
-    };
-    const double surface = stress(0.0);
-    double m[5][6] = {};
-    for (int i = 0; i <= 200; ++i) {
-        const double u = i / 200.0;
-        const double y = stress(alpha * u) / surface;
-        for (int r = 0; r < 5; ++r) {
-            for (int c = 0; c < 5; ++c) m[r][c] += Power(u, r + c);
-            m[r][5] += Power(u, r) * y;
+LongTable VerbatimLongTable(Orientation orientation, Side side) {
+    const double(*rows)[12] = orientation == Orientation::Axial ? kAxialLongCrackRows : kCircLongCrackRows;
+    LongTable table{};
+    for (int i = 0; i < kLongWallCount; ++i) {
+        for (int j = 0; j < kLongDepthCount; ++j) {
+            const double* row = rows[i * kLongDepthCount + j];
+            const bool keysMatch = std::fabs(row[0] - kLongTableWalls[i]) < 1e-9 &&
+                                   std::fabs(row[1] - kLongTableDepths[j]) < 1e-9;
+            for (int k = 0; k < 5; ++k) {
+                table[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)][static_cast<std::size_t>(k)] =
+                    keysMatch ? row[2 + (side == Side::Outer ? 5 : 0) + k] : std::nan("");
+            }
         }
     }
-    for (int c = 0; c < 5; ++c) {
-        for (int r = 0; r < 5; ++r) {
-            if (r == c) continue;
-            const double factor = m[r][c] / m[c][c];
-            for (int k = c; k < 6; ++k) m[r][k] -= factor * m[c][k];
+    return table;
+}
+
+double Ratio(const LongTable& t, int i, int j, int k) {
+    const auto& g = t[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+    return g[static_cast<std::size_t>(k)] / g[static_cast<std::size_t>(k - 1)];
+}
+
+// The ratio G_k / G_(k-1) at radius ratio i interpolated linearly in ln(t/Ri) from radius ratios i - 1 and i + 1.
+double RatioAcrossWalls(const LongTable& t, int i, int j, int k) {
+    const double w = std::log(kLongTableWalls[i] / kLongTableWalls[i - 1]) /
+                     std::log(kLongTableWalls[i + 1] / kLongTableWalls[i - 1]);
+    return (1.0 - w) * Ratio(t, i - 1, j, k) + w * Ratio(t, i + 1, j, k);
+}
+
+bool RatioDeparts(const LongTable& t, int i, int j, int k) {
+    const double r = Ratio(t, i, j, k);
+    const double acrossDepths = 0.5 * (Ratio(t, i, j - 1, k) + Ratio(t, i, j + 1, k));  // equal steps in a/t
+    return std::fabs(r / RatioAcrossWalls(t, i, j, k) - 1.0) > kMistypedDeparture &&
+           std::fabs(r / acrossDepths - 1.0) > kMistypedDeparture;
+}
+
+// Mistyped cells of the published table and the table with them replaced. A wrong G_k shows as a jump of the
+// ratios G_k / G_(k-1) and G_(k+1) / G_k against their neighbours along both axes (of the first ratio
+// alone for G0, of the last alone for G4). The cell is replaced by the ratio interpolated across the
+// neighbouring radius ratios, times the coefficient next to it in the same row.
+struct CheckedLongTable {
+    LongTable table;
+    std::vector<MistypedLongCrackCell> mistyped;
+};
+
+CheckedLongTable CheckLongTable(Orientation orientation, Side side) {
+    CheckedLongTable checked{VerbatimLongTable(orientation, side), {}};
+    const LongTable verbatim = checked.table;
+    for (int i = 1; i + 1 < kLongWallCount; ++i) {
+        for (int j = 1; j + 1 < kLongDepthCount; ++j) {
+            bool departs[6] = {};
+            for (int k = 1; k < 5; ++k) departs[k] = RatioDeparts(verbatim, i, j, k);
+            for (int k = 1; k < 5; ++k) {
+                if (!departs[k]) continue;
+                const int cell = k == 1 && !departs[2] ? 0 : k;
+                auto& g = checked.table[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+                const double ratio = RatioAcrossWalls(verbatim, i, j, cell == 0 ? 1 : cell);
+                const double replacement = cell == 0 ? g[1] / ratio : g[static_cast<std::size_t>(cell - 1)] * ratio;
+                checked.mistyped.push_back({orientation, side, kLongTableWalls[i], kLongTableDepths[j], cell,
+                                            g[static_cast<std::size_t>(cell)], replacement});
+                g[static_cast<std::size_t>(cell)] = replacement;
+                if (cell == k && k < 4) ++k;  // the next ratio shares the cell
+            }
         }
     }
+    return checked;
+}
+
+const CheckedLongTable& CheckedTable(Orientation orientation, Side side) {
+    static const CheckedLongTable tables[4] = {
+        CheckLongTable(Orientation::Circumferential, Side::Inner), CheckLongTable(Orientation::Circumferential, Side::Outer),
+        CheckLongTable(Orientation::Axial, Side::Inner), CheckLongTable(Orientation::Axial, Side::Outer)};
+    return tables[(orientation == Orientation::Axial ? 2 : 0) + (side == Side::Outer ? 1 : 0)];
+}
+
+double Lagrange(const double* x, const double* y, int n, double at) {
     double sum = 0.0;
-    for (int k = 0; k < 5; ++k) sum += m[k][5] / m[k][k] * g[static_cast<std::size_t>(k)];
+    for (int i = 0; i < n; ++i) {
+        double basis = 1.0;
+        for (int j = 0; j < n; ++j) {
+            if (j != i) basis *= (at - x[j]) / (x[i] - x[j]);
+        }
+        sum += basis * y[i];
+    }
     return sum;
 }
 
-namespace {
-
-// The radius ratios the published long-crack solutions cover (5 <= Ri/t <= 20), at which the wall's
-// restraint is fitted to them, and the depths of the fit.
-constexpr double kPublishedWalls[3] = {0.05, 0.1, 0.2};
-constexpr double kFitDepths[8] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8};
-// The ends of the radius-ratio axis of the long-crack tables.
-constexpr double kThinEnd = 0.0025;
-constexpr double kThickEnd = 1.0;
-
-// The published factor of the inner crack, and the same factor from the coefficients g of the inner crack:
-// axial cracks under internal pressure, circumferential cracks under uniform tension (G0 itself).
-double PublishedFactor(Orientation orientation, double alpha, double tOverRi) {
-    return orientation == Orientation::Axial ? PublishedAxialLongCrackPressure(alpha, 1.0 / tOverRi)
-                                             : PublishedCircLongCrackTension(alpha, 1.0 / tOverRi);
-}
-
-double ModelledFactor(Orientation orientation, const std::array<double, 5>& g, double alpha, double tOverRi) {
-    return orientation == Orientation::Axial ? PressureFactor(g, alpha, tOverRi, Side::Inner) : g[0];
-}
-
-double Misfit(Orientation orientation, double tOverRi, double scale) {
-    double worst = 0.0;
-    for (double alpha : kFitDepths) {
-        const std::array<double, 5> g = RestrainedLongCrack(alpha, tOverRi, orientation, Side::Inner, scale);
-        const double misfit =
-            std::log(ModelledFactor(orientation, g, alpha, tOverRi) / PublishedFactor(orientation, alpha, tOverRi));
-        worst = std::max(worst, std::fabs(misfit));
-    }
-    return worst;
-}
-
-// Minimax fit of the stiffness multiplier (golden section on its logarithm over 1/8..64, fixed iteration
-// count, so the same every run).
-double FitRestraint(Orientation orientation, double tOverRi) {
-    const double ratio = 0.5 * (std::sqrt(5.0) - 1.0);
-    double lo = std::log(0.125);
-    double hi = std::log(64.0);
-    double x1 = hi - ratio * (hi - lo);
-    double x2 = lo + ratio * (hi - lo);
-    double f1 = Misfit(orientation, tOverRi, std::exp(x1));
-    double f2 = Misfit(orientation, tOverRi, std::exp(x2));
-    for (int iteration = 0; iteration < 40; ++iteration) {
-        if (f1 < f2) {
-            hi = x2;
-            x2 = x1;
-            f2 = f1;
-            x1 = hi - ratio * (hi - lo);
-            f1 = Misfit(orientation, tOverRi, std::exp(x1));
-        } else {
-            lo = x1;
-            x1 = x2;
-            f1 = f2;
-            x2 = lo + ratio * (hi - lo);
-            f2 = Misfit(orientation, tOverRi, std::exp(x2));
-        }
-    }
-    return std::exp(0.5 * (lo + hi));
-}
-
-const std::array<double, 3>& FittedRestraints(Orientation orientation) {
-    static const std::array<double, 3> axial = {FitRestraint(Orientation::Axial, kPublishedWalls[0]),
-                                                FitRestraint(Orientation::Axial, kPublishedWalls[1]),
-                                                FitRestraint(Orientation::Axial, kPublishedWalls[2])};
-    static const std::array<double, 3> circumferential = {
-        FitRestraint(Orientation::Circumferential, kPublishedWalls[0]),
-        FitRestraint(Orientation::Circumferential, kPublishedWalls[1]),
-        FitRestraint(Orientation::Circumferential, kPublishedWalls[2])};
-    return orientation == Orientation::Axial ? axial : circumferential;
-}
-
-bool InPublishedWallRange(double tOverRi) {
-    return tOverRi >= kPublishedWalls[0] - 1e-12 && tOverRi <= kPublishedWalls[2] + 1e-12;
-}
-
-// Ratio of the published factor of the inner crack to the modelled one at a radius ratio the publication
-// covers.
-double PublishedCorrection(Orientation orientation, double alpha, double tOverRi) {
-    const std::array<double, 5> inner =
-        RestrainedLongCrack(alpha, tOverRi, orientation, Side::Inner, RestraintScale(tOverRi, orientation));
-    return PublishedFactor(orientation, alpha, tOverRi) / ModelledFactor(orientation, inner, alpha, tOverRi);
-}
-
 }  // namespace
 
-double RestraintScale(double tOverRi, Orientation orientation) {
-    // Below the published range the multiplier returns, linearly in ln(t/Ri), to the line-spring model's own
-    // restraint (1) at the thin end of the axis, where the restraint hardly matters; above it, it is held.
-    const std::array<double, 3>& scales = FittedRestraints(orientation);
-    if (tOverRi <= kThinEnd) return 1.0;
-    if (tOverRi <= kPublishedWalls[0]) {
-        return std::pow(scales[0], std::log(tOverRi / kThinEnd) / std::log(kPublishedWalls[0] / kThinEnd));
+std::vector<MistypedLongCrackCell> MistypedLongCrackCells() {
+    std::vector<MistypedLongCrackCell> cells;
+    for (Orientation orientation : {Orientation::Axial, Orientation::Circumferential}) {
+        for (Side side : {Side::Inner, Side::Outer}) {
+            const auto& found = CheckedTable(orientation, side).mistyped;
+            cells.insert(cells.end(), found.begin(), found.end());
+        }
     }
-    if (tOverRi >= kPublishedWalls[2]) return scales[2];
-    const int i = tOverRi < kPublishedWalls[1] ? 0 : 1;
-    const double w = std::log(tOverRi / kPublishedWalls[i]) / std::log(kPublishedWalls[i + 1] / kPublishedWalls[i]);
-    return std::exp((1.0 - w) * std::log(scales[static_cast<std::size_t>(i)]) +
-                    w * std::log(scales[static_cast<std::size_t>(i + 1)]));
+    return cells;
 }
 
 std::array<double, 5> LongCrack(double alpha, double tOverRi, Orientation orientation, Side side) {
-    // The restraint of the line-spring model, its stiffness scaled to the published solution. Within the
-    // radius ratios the publication covers, the remaining difference is taken out by scaling all
-    // coefficients with the ratio of the published to the modelled factor of the inner crack of the same
-    // depth, so that the data reproduce the published numbers there; beyond them the ratio at the nearer
-    // end fades, linearly in ln(t/Ri), to none at the ends of the axis (0.0025 and 1).
-    std::array<double, 5> g =
-        RestrainedLongCrack(alpha, tOverRi, orientation, side, RestraintScale(tOverRi, orientation));
-    if (alpha <= 0.0) return g;
-    double correction = 1.0;
-    if (InPublishedWallRange(tOverRi)) {
-        correction = PublishedCorrection(orientation, alpha, tOverRi);
-    } else if (tOverRi > kThinEnd && tOverRi < kPublishedWalls[0]) {
-        const double w = std::log(tOverRi / kThinEnd) / std::log(kPublishedWalls[0] / kThinEnd);
-        correction = std::pow(PublishedCorrection(orientation, alpha, kPublishedWalls[0]), w);
-    } else if (tOverRi > kPublishedWalls[2] && tOverRi < kThickEnd) {
-        const double w = std::log(kThickEnd / tOverRi) / std::log(kThickEnd / kPublishedWalls[2]);
-        correction = std::pow(PublishedCorrection(orientation, alpha, kPublishedWalls[2]), w);
+    // Between the published radius ratios: the cubic in ln(t/Ri) through the four nearest (two on either
+    // side, or the first or last four at the ends of the published axis). Between the published depths: the
+    // ratio to the free edge-cracked strip of the same depth, a quartic in a/t through all five depths, so
+    // that the strip's steep rise with depth is carried by the strip and only the wall's smooth effect is
+    // interpolated.
+    const LongTable& table = CheckedTable(orientation, side).table;
+    tOverRi = std::clamp(tOverRi, kLongTableWalls[0], kLongTableWalls[kLongWallCount - 1]);
+    alpha = std::clamp(alpha, 0.0, kLongTableDepths[kLongDepthCount - 1]);
+    int wall = -1;
+    for (int i = 0; i < kLongWallCount; ++i) {
+        if (std::fabs(tOverRi / kLongTableWalls[i] - 1.0) < 1e-9) wall = i;
     }
-    for (double& value : g) value *= correction;
+    int first = 0;
+    while (first + 1 < kLongWallCount && kLongTableWalls[first + 1] < tOverRi) ++first;
+    first = std::clamp(first - 1, 0, kLongWallCount - 4);
+    double lnWalls[4];
+    for (int i = 0; i < 4; ++i) lnWalls[i] = std::log(kLongTableWalls[first + i]);
+    std::array<std::array<double, 5>, kLongDepthCount> atWall{};
+    for (int j = 0; j < kLongDepthCount; ++j) {
+        for (int k = 0; k < 5; ++k) {
+            const auto sj = static_cast<std::size_t>(j);
+            const auto sk = static_cast<std::size_t>(k);
+            if (wall >= 0) {
+                atWall[sj][sk] = table[static_cast<std::size_t>(wall)][sj][sk];
+            } else {
+                double values[4];
+                for (int i = 0; i < 4; ++i) values[i] = table[static_cast<std::size_t>(first + i)][sj][sk];
+                atWall[sj][sk] = Lagrange(lnWalls, values, 4, std::log(tOverRi));
+            }
+        }
+    }
+    for (int j = 0; j < kLongDepthCount; ++j) {
+        if (std::fabs(alpha - kLongTableDepths[j]) < 1e-9) return atWall[static_cast<std::size_t>(j)];
+    }
+    const std::array<double, 5> strip = EdgeCrackFreeStrip(alpha);
+    std::array<double, 5> g{};
+    for (int k = 0; k < 5; ++k) {
+        const auto sk = static_cast<std::size_t>(k);
+        double ratios[kLongDepthCount];
+        for (int j = 0; j < kLongDepthCount; ++j) {
+            ratios[j] = atWall[static_cast<std::size_t>(j)][sk] / EdgeCrackFreeStrip(kLongTableDepths[j])[sk];
+        }
+        g[sk] = strip[sk] * Lagrange(kLongTableDepths, ratios, kLongDepthCount, alpha);
+    }
     return g;
 }
-
 std::array<double, 5> UniversalWeightFunction(double g0, double g1) {
     // m(x, a) = 2 / sqrt(2 pi (a - x)) [1 + M1 s^1/2 + M2 s + M3 s^3/2], s = 1 - x/a, M2 = 3; its integral
     // against (x/a)^k is a sum of beta functions B((i + 1)/2, k + 1).
@@ -407,20 +306,88 @@ double SurfaceCrackTension(double aOverC, double aOverT, double phi) {
     return (m1 + m2 * aOverT * aOverT + m3 * Power(aOverT, 4)) * g * fphi;
 }
 
+namespace {
+
+// Published depths and radius ratios of the outer axial surface crack's table, in the order of its rows.
+const double kSurfaceTableDepths[] = {0.2, 0.4, 0.6, 0.8};
+const double kSurfaceTableWalls[] = {0.0, 0.01, 0.01667, 0.05, 0.1, 0.2, 0.33333, 1.0};
+
+bool SameKey(double a, double b) { return std::fabs(a - b) < 1e-9; }
+
+// {G0, G1} at the deepest point of the published row (t/Ri, a/c, a/t), divided by sqrt(Q) so that they
+// multiply sqrt(pi a) like the tables' coefficients.
+std::array<double, 2> PublishedRow(double wall, double aOverC, double alpha) {
+    for (const auto& row : kOuterAxialSurfaceCrackRows) {
+        if (!SameKey(row[0], wall) || !SameKey(row[1], aOverC) || !SameKey(row[2], alpha)) continue;
+        std::array<double, 2> g{};
+        for (int i = 0; i < 7; ++i) {
+            g[0] += row[3 + 2 * i];
+            g[1] += row[4 + 2 * i];
+        }
+        const double q = std::sqrt(SurfaceCrackShapeQ(aOverC));
+        return {g[0] / q, g[1] / q};
+    }
+    return {std::nan(""), std::nan("")};
+}
+
+}  // namespace
+
+std::array<double, 2> PublishedOuterAxialSurfaceCrack(double aOverC, double alpha, double tOverRi) {
+    const int depths = 4;
+    const int walls = 8;
+    alpha = std::clamp(alpha, kSurfaceTableDepths[0], kSurfaceTableDepths[depths - 1]);
+    tOverRi = std::clamp(tOverRi, 0.0, kSurfaceTableWalls[walls - 1]);
+    int i = 0;
+    while (i < depths - 2 && alpha > kSurfaceTableDepths[i + 1]) ++i;
+    int j = 0;
+    while (j < walls - 2 && tOverRi > kSurfaceTableWalls[j + 1]) ++j;
+    const double u = (alpha - kSurfaceTableDepths[i]) / (kSurfaceTableDepths[i + 1] - kSurfaceTableDepths[i]);
+    const double v = (tOverRi - kSurfaceTableWalls[j]) / (kSurfaceTableWalls[j + 1] - kSurfaceTableWalls[j]);
+    std::array<double, 2> g{};
+    for (int k = 0; k < 2; ++k) {
+        const double a00 = PublishedRow(kSurfaceTableWalls[j], aOverC, kSurfaceTableDepths[i])[k];
+        const double a10 = PublishedRow(kSurfaceTableWalls[j], aOverC, kSurfaceTableDepths[i + 1])[k];
+        const double a01 = PublishedRow(kSurfaceTableWalls[j + 1], aOverC, kSurfaceTableDepths[i])[k];
+        const double a11 = PublishedRow(kSurfaceTableWalls[j + 1], aOverC, kSurfaceTableDepths[i + 1])[k];
+        g[k] = (1.0 - u) * (1.0 - v) * a00 + u * (1.0 - v) * a10 + (1.0 - u) * v * a01 + u * v * a11;
+    }
+    return g;
+}
+
 std::array<double, 4> SurfaceCrackDeepest(double aOverL, double alpha, double tOverRi, Orientation orientation,
                                           Side side) {
     const std::array<double, 5> longCrack = LongCrack(alpha, tOverRi, orientation, side);
     if (aOverL <= 0.0) return {longCrack[0], longCrack[1], longCrack[2], longCrack[3]};
     const double aOverC = 2.0 * aOverL;
-    const double g0 = SurfaceCrackTension(aOverC, alpha, kPi / 2.0) / std::sqrt(SurfaceCrackShapeQ(aOverC));
-    // Factor of x/a relative to that of 1: the slope of the Newman-Raju (1984) bending correction H2 at the
-    // deepest point, with its a/t -> 0 value taken between the edge crack (0.609) and the semicircular crack
-    // of Raju & Newman (1986) (0.471 / 0.659 = 0.715), which the bending fit misses by a few per cent.
     const double g22 = 0.55 - 1.05 * std::pow(aOverC, 0.75) + 0.47 * std::pow(aOverC, 1.5);
-    const double ratio = 0.609 + (0.715 - 0.609) * aOverC - g22 * alpha / 2.0;
-    std::array<double, 5> g = UniversalWeightFunction(g0, ratio * g0);
-    // A crack of finite length is never worse than the 360-degree crack of the same depth in the same wall.
-    const double scale = std::min(1.0, longCrack[0] / g[0]);
+    auto flatPlate = [&](double depth) -> std::array<double, 2> {
+        const double g0 = SurfaceCrackTension(aOverC, depth, kPi / 2.0) / std::sqrt(SurfaceCrackShapeQ(aOverC));
+        // Factor of x/a relative to that of 1: the slope of the Newman-Raju (1984) bending correction H2 at
+        // the deepest point, with its a/t -> 0 value taken between the edge crack (0.609) and the
+        // semicircular crack of Raju & Newman (1986) (0.471 / 0.659 = 0.715), which the bending fit misses
+        // by a few per cent.
+        const double ratio = 0.609 + (0.715 - 0.609) * aOverC - g22 * depth / 2.0;
+        return {g0, ratio * g0};
+    };
+    std::array<double, 2> g01 = flatPlate(alpha);
+    const bool published = orientation == Orientation::Axial && side == Side::Outer && tOverRi > 0.0 && alpha > 0.0;
+    if (published) {
+        // The cylinder's own finite-element values; the flat plate stays the limit t/Ri = 0. Shallower than
+        // the published a/t = 0.2 the flat plate is scaled by the published-to-flat ratio at 0.2, which
+        // fades linearly to 1 at a/t = 0, where the crack does not feel the wall.
+        const double first = kSurfaceTableDepths[0];
+        if (alpha >= first) {
+            g01 = PublishedOuterAxialSurfaceCrack(aOverC, alpha, tOverRi);
+        } else {
+            const std::array<double, 2> atFirst = PublishedOuterAxialSurfaceCrack(aOverC, first, tOverRi);
+            const std::array<double, 2> flat = flatPlate(first);
+            for (std::size_t k = 0; k < 2; ++k) g01[k] *= 1.0 + (atFirst[k] / flat[k] - 1.0) * alpha / first;
+        }
+    }
+    std::array<double, 5> g = UniversalWeightFunction(g01[0], g01[1]);
+    // A crack of finite length is never given more than the long crack of the same depth in the same wall;
+    // published values are taken as they are (the publication's own long crack lies above them).
+    const double scale = published ? 1.0 : std::min(1.0, longCrack[0] / g[0]);
     return {g[0] * scale, g[1] * scale, g[2] * scale, g[3] * scale};
 }
 

@@ -3,6 +3,7 @@
 // The sources and approximations of every table are listed in resources/influence/README.md.
 #include <array>
 #include <string>
+#include <vector>
 
 namespace vorlik::influence {
 
@@ -18,25 +19,21 @@ double EdgeCrackTension(double alpha);
 double EdgeCrackBending(double alpha);
 
 // Long crack in a cylinder (360-degree circumferential or infinitely long axial): K for (x/a)^k divided
-// by sqrt(pi a); tOverRi = wall thickness / inner radius.
+// by sqrt(pi a); tOverRi = wall thickness / inner radius. The published finite-element coefficients,
+// interpolated between their radius ratios and depths, mistyped cells of the copy replaced.
 std::array<double, 5> LongCrack(double alpha, double tOverRi, Orientation orientation, Side side);
 
-// The same with the wall's restraint stiffness multiplied by stiffnessScale.
-std::array<double, 5> RestrainedLongCrack(double alpha, double tOverRi, Orientation orientation, Side side,
-                                          double stiffnessScale);
-
-// Published long-crack factors for cylinders (5 <= R/t <= 20): an inner axial crack under internal pressure
-// (K normalised by the crack-face stress at the bore, 2 p Ro^2 / (Ro^2 - Ri^2)) and an inner 360-degree
-// circumferential crack under uniform axial tension.
-double PublishedAxialLongCrackPressure(double alpha, double riOverT);
-double PublishedCircLongCrackTension(double alpha, double rOverT);
-
-// K / (sigma_s sqrt(pi a)) of a long crack with coefficients g under internal pressure, sigma_s the crack-face
-// stress at the cracked surface.
-double PressureFactor(const std::array<double, 5>& g, double alpha, double tOverRi, Side side);
-
-// Multiplier of the stiffness of the wall restraining a long crack, fitted to the published solution.
-double RestraintScale(double tOverRi, Orientation orientation);
+// A cell of the published long-crack tables that is out of line with its neighbours, and its replacement.
+struct MistypedLongCrackCell {
+    Orientation orientation;
+    Side side;
+    double tOverRi;
+    double alpha;
+    int coefficient;  // k of G_k
+    double published;
+    double replacement;
+};
+std::vector<MistypedLongCrackCell> MistypedLongCrackCells();
 
 // Glinka & Shen universal weight function with M2 = 3, fitted to the factors of the stresses 1 and x/a;
 // returns the factors of (x/a)^k, k = 0..4.
@@ -46,6 +43,11 @@ std::array<double, 5> UniversalWeightFunction(double g0, double g1);
 // angle phi (pi/2: deepest point): K = sigma sqrt(pi a / Q) F.
 double SurfaceCrackTension(double aOverC, double aOverT, double phi);
 double SurfaceCrackShapeQ(double aOverC);
+
+// Published finite-element values for an axial semi-elliptical surface crack at the outside of a cylinder at
+// its deepest point: {G0, G1}, K for (x/a)^k divided by sqrt(pi a), a/c one of the published 0.0625, 0.125,
+// 0.25, 0.5, 1; a/t in 0.2..0.8 and t/Ri in 0..1 interpolated linearly between the published values.
+std::array<double, 2> PublishedOuterAxialSurfaceCrack(double aOverC, double alpha, double tOverRi);
 
 // Deepest point of a semi-elliptical surface crack: K for (x/a)^k divided by sqrt(pi a).
 std::array<double, 4> SurfaceCrackDeepest(double aOverL, double alpha, double tOverRi, Orientation orientation,
