@@ -1,4 +1,4 @@
-# Fails when a file of a layer includes a header of a layer above it (or of a Qt folder). Run as
+# Fails when a file of a layer includes a header of a layer above it (the engine includes no Qt folder). Run as
 #   cmake -DSOURCE=<source root> -P CheckLayers.cmake
 # The libraries link downward only as well; this check names the offending line instead of leaving a
 # link error for later.
@@ -7,8 +7,12 @@ set(allowed_random "platform|random")
 set(allowed_model "platform|random|model")
 set(allowed_analysis "platform|random|model|analysis")
 set(allowed_core "platform|random|model|analysis|core")
+set(allowed_figures "${allowed_core}|figures")
+set(allowed_report "${allowed_figures}|report")
+set(allowed_pages "${allowed_report}|pages")
+set(allowed_app "${allowed_pages}|app")
 set(failures "")
-foreach(layer platform random model analysis core)
+foreach(layer platform random model analysis core figures report pages app)
   file(GLOB_RECURSE files ${SOURCE}/${layer}/*.h ${SOURCE}/${layer}/*.cpp)
   foreach(file IN LISTS files)
     file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")

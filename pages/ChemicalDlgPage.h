@@ -4,7 +4,7 @@
 #include <string>
 
 #include "pages/TemplateDlgPage.h"
-#include "pages/figures/DistributionPreview.h"
+#include "figures/DistributionPreview.h"
 
 namespace vorlik {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "pages/figures/DistributionPreview.h"
+#include "figures/DistributionPreview.h"
 #include "random/RandomVariable.h"
 #include "random/XYTable.h"
 

@@ -5,7 +5,7 @@
 
 #include "pages/FigurePanel.h"
 #include "pages/TemplateDlgPage.h"
-#include "pages/figures/ToughnessGraph.h"
+#include "figures/ToughnessGraph.h"
 
 namespace vorlik {
 

@@ -3,7 +3,7 @@
 // page (the distribution preview and the table graph live with their editors).
 #include <string>
 
-#include "pages/figures/GeometryFigure.h"
+#include "figures/GeometryFigure.h"
 
 namespace vorlik {
 

@@ -7,8 +7,8 @@
 #include "pages/DialogUnits.h"
 #include "pages/FigurePanel.h"
 #include "pages/PageFigures.h"
-#include "pages/figures/FigureCanvas.h"
-#include "pages/figures/GeometryFigure.h"
+#include "figures/FigureCanvas.h"
+#include "figures/GeometryFigure.h"
 
 namespace vorlik {
 

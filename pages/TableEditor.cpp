@@ -10,7 +10,7 @@
 
 #include "pages/FigurePanel.h"
 #include "pages/TemplateDlgPage.h"
-#include "pages/figures/TableGraph.h"
+#include "figures/TableGraph.h"
 #include "platform/NumberText.h"
 
 namespace vorlik {

@@ -6,8 +6,8 @@
 
 #include "analysis/Toughness.h"
 #include "pages/FigurePanel.h"
-#include "pages/figures/FigureCanvas.h"
-#include "pages/figures/ToughnessGraph.h"
+#include "figures/FigureCanvas.h"
+#include "figures/ToughnessGraph.h"
 #include "core/VorlikApp.h"
 
 namespace vorlik {

@@ -6,7 +6,7 @@
 
 #include "core/VorlikApp.h"
 #include "model/files/OutsideText.h"
-#include "pages/figures/DistributionPreview.h"
+#include "figures/DistributionPreview.h"
 #include "platform/NumberText.h"
 #include "platform/UiServices.h"
 

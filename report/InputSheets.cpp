@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/VorlikApp.h"
-#include "pages/figures/DistributionPreview.h"
+#include "figures/DistributionPreview.h"
 #include "random/RandomVariable.h"
 #include "random/XYTable.h"
 

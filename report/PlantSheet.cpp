@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "core/VorlikApp.h"
-#include "pages/figures/GeometryFigure.h"
+#include "figures/GeometryFigure.h"
 #include "platform/NumberText.h"
 #include "report/InputSheets.h"
 

@@ -13,10 +13,10 @@
 
 #include "analysis/Toughness.h"
 #include "model/PlantData.h"
-#include "pages/figures/DistributionPreview.h"
-#include "pages/figures/GeometryFigure.h"
-#include "pages/figures/TableGraph.h"
-#include "pages/figures/ToughnessGraph.h"
+#include "figures/DistributionPreview.h"
+#include "figures/GeometryFigure.h"
+#include "figures/TableGraph.h"
+#include "figures/ToughnessGraph.h"
 #include "random/XYTable.h"
 
 using namespace vorlik;

@@ -8,7 +8,7 @@
 
 #include "../../TestSupport.h"
 #include "FigureTestSupport.h"
-#include "pages/figures/DistributionPreview.h"
+#include "figures/DistributionPreview.h"
 #include "random/RandomEngine.h"
 #include "core/VorlikApp.h"
 

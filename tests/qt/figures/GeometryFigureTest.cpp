@@ -8,8 +8,8 @@
 
 #include "../../TestSupport.h"
 #include "model/PlantData.h"
-#include "pages/figures/FigureCanvas.h"
-#include "pages/figures/GeometryFigure.h"
+#include "figures/FigureCanvas.h"
+#include "figures/GeometryFigure.h"
 #include "FigureTestSupport.h"
 
 namespace vorlik {

@@ -7,9 +7,9 @@
 
 #include "FigureTestSupport.h"
 #include "analysis/Toughness.h"
-#include "pages/figures/FigureCanvas.h"
-#include "pages/figures/TableGraph.h"
-#include "pages/figures/ToughnessGraph.h"
+#include "figures/FigureCanvas.h"
+#include "figures/TableGraph.h"
+#include "figures/ToughnessGraph.h"
 #include "random/XYTable.h"
 
 namespace vorlik {

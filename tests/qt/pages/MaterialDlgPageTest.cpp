@@ -8,7 +8,7 @@
 #include "pages/FigurePanel.h"
 #include "pages/MaterialDlgPage.h"
 #include "pages/PlantDlgPage.h"
-#include "pages/figures/TableGraph.h"
+#include "figures/TableGraph.h"
 
 namespace vorlik::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "InputPageTestSupport.h"
 #include "pages/FigurePanel.h"
 #include "pages/OperationDlgPage.h"
-#include "pages/figures/TableGraph.h"
+#include "figures/TableGraph.h"
 
 namespace vorlik::test {
 namespace {

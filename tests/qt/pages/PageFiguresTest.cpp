@@ -9,7 +9,7 @@
 #include "pages/FigurePanel.h"
 #include "pages/PageFigures.h"
 #include "pages/TemplateDlgPage.h"
-#include "pages/figures/ToughnessGraph.h"
+#include "figures/ToughnessGraph.h"
 #include "random/XYTable.h"
 
 namespace vorlik {

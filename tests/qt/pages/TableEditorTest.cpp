@@ -15,7 +15,7 @@
 #include "pages/PageHost.h"
 #include "pages/TableEditor.h"
 #include "pages/TemplateDlgPage.h"
-#include "pages/figures/TableGraph.h"
+#include "figures/TableGraph.h"
 #include "core/VorlikApp.h"
 
 namespace vorlik {

@@ -7,7 +7,7 @@
 #include "InputPageTestSupport.h"
 #include "pages/FigurePanel.h"
 #include "pages/WeldDlgPage.h"
-#include "pages/figures/TableGraph.h"
+#include "figures/TableGraph.h"
 
 namespace vorlik::test {
 namespace {

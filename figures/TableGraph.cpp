@@ -1,10 +1,10 @@
-#include "pages/figures/TableGraph.h"
+#include "figures/TableGraph.h"
 
 #include <QPen>
 #include <algorithm>
 #include <cmath>
 
-#include "pages/figures/GeometryFigure.h"
+#include "figures/GeometryFigure.h"
 #include "platform/NumberText.h"
 #include "random/XYTable.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "pages/figures/FigureCanvas.h"
-#include "pages/figures/TableGraph.h"
+#include "figures/FigureCanvas.h"
+#include "figures/TableGraph.h"
 #include "random/RandomEngine.h"
 
 namespace vorlik {

@@ -11,7 +11,7 @@
 #include <array>
 #include <string>
 
-#include "pages/figures/FigureCanvas.h"
+#include "figures/FigureCanvas.h"
 
 namespace vorlik {
 

@@ -4,8 +4,8 @@
 #include <QRect>
 #include <string>
 
-#include "pages/figures/FigureCanvas.h"
-#include "pages/figures/TableGraph.h"
+#include "figures/FigureCanvas.h"
+#include "figures/TableGraph.h"
 
 namespace vorlik {
 

@@ -1,4 +1,4 @@
-#include "pages/figures/GeometryFigure.h"
+#include "figures/GeometryFigure.h"
 
 #include <QBuffer>
 #include <QFileInfo>

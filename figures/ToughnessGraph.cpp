@@ -1,4 +1,4 @@
-#include "pages/figures/ToughnessGraph.h"
+#include "figures/ToughnessGraph.h"
 
 #include <QPen>
 #include <algorithm>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analysis/Toughness.h"
-#include "pages/figures/GeometryFigure.h"
+#include "figures/GeometryFigure.h"
 #include "random/XYTable.h"
 
 namespace vorlik {

@@ -1,10 +1,10 @@
-#include "pages/figures/DistributionPreview.h"
+#include "figures/DistributionPreview.h"
 
 #include <QPen>
 #include <algorithm>
 #include <cmath>
 
-#include "pages/figures/GeometryFigure.h"
+#include "figures/GeometryFigure.h"
 #include "platform/NumberText.h"
 #include "random/LatinHypercube.h"
 #include "random/RandomVariable.h"

@@ -1,4 +1,4 @@
-#include "pages/figures/FigureCanvas.h"
+#include "figures/FigureCanvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <QRect>
 #include <string>
 
-#include "pages/figures/FigureCanvas.h"
+#include "figures/FigureCanvas.h"
 
 namespace vorlik {
 
