@@ -134,6 +134,38 @@ std::string AnchorCell(int column, int row) {
                    column, kAnchorOffset, row, kAnchorOffset);
 }
 
+// A range such as "$A$3:$A$2" whose end lies before its start holds no cell; a spreadsheet program reads
+// it as the cells between both ends, so a series over it would draw whatever stands there.
+bool IsReversedRange(const std::string& range) {
+    const auto cell = [](const std::string& text, long& column, long& row) {
+        size_t i = 0;
+        if (i < text.size() && text[i] == '$') ++i;
+        const size_t letters = i;
+        column = 0;
+        while (i < text.size() && text[i] >= 'A' && text[i] <= 'Z') column = column * 26 + (text[i++] - 'A' + 1);
+        if (i == letters || i - letters > 3) return false;
+        if (i < text.size() && text[i] == '$') ++i;
+        const size_t digits = i;
+        row = 0;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) row = row * 10 + (text[i++] - '0');
+        return i > digits && i - digits <= 7 && i == text.size();
+    };
+    const size_t colon = range.find(':');
+    if (colon == std::string::npos) return false;
+    long fromColumn, fromRow, toColumn, toRow;
+    if (!cell(range.substr(0, colon), fromColumn, fromRow) || !cell(range.substr(colon + 1), toColumn, toRow))
+        return false;
+    return toColumn < fromColumn || toRow < fromRow;
+}
+
+// Line colours of a chart's series by their index: a series written without one is drawn as no line by
+// some spreadsheet programs.
+const char* const kSeriesColours[] = {"1F4E9A", "E0661A", "2E8B3A", "C8202E", "7A4DB0",
+                                      "8B5A2B", "D9479B", "5F5F5F", "A3A017", "1A9FB8"};
+constexpr int kSeriesLineWidth = 19050;  // EMU, 1.5 point
+
+const char kWhiteFill[] = "<c:spPr><a:solidFill><a:srgbClr val=\"FFFFFF\"/></a:solidFill></c:spPr>";
+
 std::string SheetReference(const std::string& sheetName, const std::string& reference) {
     std::string quoted;
     for (char c : ToUtf8(sheetName)) {
@@ -291,9 +323,15 @@ ChartPart::ChartPart(int number, RichText title, std::string sheetName)
 
 void ChartPart::AddSeries(const std::string& nameReference, const std::string& xRange, const std::string& yRange,
                           int index, const std::string& sheetName) {
+    if (IsReversedRange(xRange) || IsReversedRange(yRange)) return;
     const std::string& sheet = sheetName.empty() ? sheetName_ : sheetName;
+    const int colours = static_cast<int>(sizeof kSeriesColours / sizeof kSeriesColours[0]);
+    const char* colour = kSeriesColours[(index % colours + colours) % colours];
     series_ += CFormat("<c:ser><c:idx val=\"%d\"/><c:order val=\"%d\"/>", index, index);
     series_ += "<c:tx><c:strRef><c:f>" + SheetReference(sheet, nameReference) + "</c:f></c:strRef></c:tx>";
+    series_ += CFormat("<c:spPr><a:ln w=\"%d\"><a:solidFill><a:srgbClr val=\"%s\"/></a:solidFill>"
+                       "<a:prstDash val=\"solid\"/></a:ln></c:spPr>",
+                       kSeriesLineWidth, colour);
     series_ += "<c:marker><c:symbol val=\"none\"/></c:marker>";
     series_ += "<c:xVal><c:numRef><c:f>" + SheetReference(sheet, xRange) + "</c:f></c:numRef></c:xVal>";
     series_ += "<c:yVal><c:numRef><c:f>" + SheetReference(sheet, yRange) + "</c:f></c:numRef></c:yVal>";
@@ -354,7 +392,11 @@ std::string ChartPart::Xml() const {
     } else {
         xml += axes_;
     }
-    xml += "</c:plotArea><c:legend><c:legendPos val=\"t\"/><c:overlay val=\"0\"/></c:legend></c:chart></c:chartSpace>";
+    // Without a fill the chart is transparent and the cells beneath show through its titles.
+    xml += kWhiteFill;
+    xml += "</c:plotArea><c:legend><c:legendPos val=\"t\"/><c:overlay val=\"0\"/></c:legend></c:chart>";
+    xml += kWhiteFill;
+    xml += "</c:chartSpace>";
     return xml;
 }
 
