@@ -249,6 +249,22 @@ void AppendEscaped(std::string& out, const std::string& text) {
     }
 }
 
+// Byte length of the longest head of text that fits in budget UTF-16 units, counted as the escaper writes
+// them (a byte that is not UTF-8 becomes one U+FFFD); budget is reduced by what the head takes. A character
+// is never split.
+size_t HeadWithin(const std::string& text, size_t& budget) {
+    size_t at = 0;
+    while (at < text.size()) {
+        char32_t code = 0;
+        const size_t length = Utf8Length(text, at, code);
+        const size_t units = length == 4 ? 2 : 1;
+        if (units > budget) break;
+        budget -= units;
+        at += length == 0 ? 1 : length;
+    }
+    return at;
+}
+
 bool HasEdgeBlank(const std::string& text) {
     return !text.empty() && (std::isspace(static_cast<unsigned char>(text.front())) ||
                              std::isspace(static_cast<unsigned char>(text.back())));
@@ -435,6 +451,15 @@ void SheetPart::WriteCell(int style, const std::string& text, int isText) {
             return;
         }
     }
+    // A UTF-8 text never has more UTF-16 units than bytes, so only a long one needs counting.
+    if (text.size() > CellTextLimit) {
+        size_t budget = CellTextLimit;
+        const size_t head = HeadWithin(text, budget);
+        if (head < text.size()) {
+            WriteCell(style, text.substr(0, head), 1);
+            return;
+        }
+    }
     OpenRowForCell();
     data_ += "<c s=\"";
     data_ += std::to_string(style);
@@ -445,8 +470,18 @@ void SheetPart::WriteCell(int style, const std::string& text, int isText) {
 }
 
 void SheetPart::WriteText(int style, const RichText& text) {
+    // The cell limit holds for all runs together; runs past it are dropped.
+    RichText kept;
+    size_t budget = CellTextLimit;
+    for (const RichText::Run& run : text.Runs()) {
+        const size_t head = HeadWithin(run.text, budget);
+        if (run.position == RichText::Position::Superscript) kept.Superscript(run.text.substr(0, head));
+        else if (run.position == RichText::Position::Subscript) kept.Subscript(run.text.substr(0, head));
+        else kept.Append(run.text.substr(0, head));
+        if (head < run.text.size()) break;
+    }
     OpenRowForCell();
-    data_ += CFormat("<c s=\"%d\" t=\"inlineStr\"><is>", style) + CellRuns(text) + "</is></c>";
+    data_ += CFormat("<c s=\"%d\" t=\"inlineStr\"><is>", style) + CellRuns(kept) + "</is></c>";
 }
 
 void SheetPart::WriteNumber(int style, double value) {

@@ -106,11 +106,15 @@ private:
     std::string axes_;
 };
 
+// The most UTF-16 units a spreadsheet program keeps in one cell.
+constexpr size_t CellTextLimit = 32767;
+
 // The sheet being written: cells into its rows, merged ranges, column widths.
 class SheetPart : public CellSink {
 public:
     // isText non-zero: an inline string. Zero: a finite number text in <v>; empty, nan, inf give an empty
-    // cell of that style; any other text an inline string.
+    // cell of that style; any other text an inline string. A text longer than a spreadsheet cell holds
+    // (CellTextLimit UTF-16 units) is cut to that length here, in the workbook only.
     void WriteCell(int style, const std::string& text, int isText) override;
     void WriteText(int style, const RichText& text);
     void WriteNumber(int style, double value);

@@ -322,6 +322,52 @@ TEST(WorkbookWriter, EverySeriesIsAColouredLineAndNoneRefersToAnEmptyRange) {
     }
 }
 
+// A text cell holds at most 32,767 UTF-16 units in a spreadsheet program; the writer cuts longer texts there,
+// never inside a character.
+TEST(WorkbookWriter, CutsATextCellToWhatASpreadsheetCellHolds) {
+    const auto repeat = [](const std::string& piece, size_t times) {
+        std::string text;
+        for (size_t i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    const std::string x32767 = repeat("x", 32767);
+    const std::string face = "\xF0\x9F\x98\x80";  // U+1F600, two UTF-16 units
+    struct Case {
+        const char* name;
+        RichText text;
+        bool rich;
+        std::string cell;  // what stands between <is> and </is>
+    };
+    const Case cases[] = {
+        {"40,001 letters", repeat("x", 40001), false, "<r><t>" + x32767 + "</t></r>"},
+        {"exactly the limit", x32767, false, "<r><t>" + x32767 + "</t></r>"},
+        {"40,001 kanji count as characters", repeat("亀", 40001), false, "<r><t>" + repeat("亀", 32767) + "</t></r>"},
+        {"more bytes than the limit, fewer characters", repeat("亀", 11000), false,
+         "<r><t>" + repeat("亀", 11000) + "</t></r>"},
+        {"a character of two units across the limit", repeat("x", 32766) + face + "y", false,
+         "<r><t>" + repeat("x", 32766) + "</t></r>"},
+        {"a character of two units up to the limit", repeat("x", 32765) + face + "y", false,
+         "<r><t>" + repeat("x", 32765) + face + "</t></r>"},
+        {"escaping does not count", repeat("&", 32767) + "&", false, "<r><t>" + repeat("&amp;", 32767) + "</t></r>"},
+        {"bytes that are not UTF-8", repeat("\xFF", 40000), false, "<r><t>" + repeat("\xEF\xBF\xBD", 32767) + "</t></r>"},
+        {"runs together", RichText(repeat("x", 32760)).Superscript("123456789").Append("tail"), true,
+         "<r><t>" + repeat("x", 32760) + "</t></r><r><rPr><vertAlign val=\"superscript\"/></rPr><t>1234567</t></r>"
+         "<r><t></t></r>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkbookWriter writer;
+        SheetPart& sheet = writer.AddSheet("s", 0);
+        const std::string plain = c.text.PlainText();
+        if (c.rich) sheet.WriteText(Plain, c.text);
+        else sheet.WriteCell(Plain, plain, 1);
+        const std::string data = SheetData(writer);
+        const std::string expected = "<row><c s=\"0\" t=\"inlineStr\"><is>" + c.cell + "</is></c></row>";
+        EXPECT_EQ(data.size(), expected.size());
+        EXPECT_TRUE(data == expected) << data.substr(0, 80) << " ... " << data.substr(data.size() - 80);
+    }
+}
+
 // The fixture workbook that the independent reader checks (tests/qt/report/check_workbook.py).
 void WriteFixture(WorkbookWriter& writer) {
     writer.AddSheet("表紙", 0).WriteCell(Plain, "表紙", 1);
