@@ -160,8 +160,10 @@ bool IsReversedRange(const std::string& range) {
 
 // Line colours of a chart's series by their index: a series written without one is drawn as no line by
 // some spreadsheet programs.
-const char* const kSeriesColours[] = {"1F4E9A", "E0661A", "2E8B3A", "C8202E", "7A4DB0",
-                                      "8B5A2B", "D9479B", "5F5F5F", "A3A017", "1A9FB8"};
+// Sixteen, so that the sample's thirteen transients differ on the conditional-probability charts.
+const char* const kSeriesColours[] = {"1F4E9A", "E0661A", "2E8B3A", "C8202E", "7A4DB0", "8B5A2B",
+                                      "D9479B", "5F5F5F", "A3A017", "1A9FB8", "6FA8DC", "F2B705",
+                                      "00897B", "9C1A5C", "7CB342", "000000"};
 constexpr int kSeriesLineWidth = 19050;  // EMU, 1.5 point
 
 const char kWhiteFill[] = "<c:spPr><a:solidFill><a:srgbClr val=\"FFFFFF\"/></a:solidFill></c:spPr>";
@@ -410,7 +412,10 @@ std::string ChartPart::Xml() const {
     }
     // Without a fill the chart is transparent and the cells beneath show through its titles.
     xml += kWhiteFill;
-    xml += "</c:plotArea><c:legend><c:legendPos val=\"t\"/><c:overlay val=\"0\"/></c:legend></c:chart>";
+    // Blank cells leave a gap, the usual default of scatter charts; some programs take them as zero when the
+    // chart does not say so, and would draw an empty table column as a line along zero.
+    xml += "</c:plotArea><c:legend><c:legendPos val=\"t\"/><c:overlay val=\"0\"/></c:legend>"
+           "<c:dispBlanksAs val=\"gap\"/></c:chart>";
     xml += kWhiteFill;
     xml += "</c:chartSpace>";
     return xml;

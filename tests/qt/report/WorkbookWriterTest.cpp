@@ -259,14 +259,14 @@ TEST(WorkbookWriter, EverySeriesIsAColouredLineAndNoneRefersToAnEmptyRange) {
     };
     std::vector<Series> events;
     std::vector<std::string> eventsKept;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 16; ++i) {
         events.push_back({"$C$2:$AY$2", CFormat("$C$%d:$AY$%d", i + 3, i + 3), i});
         eventsKept.push_back(CFormat("$C$2:$AY$2|$C$%d:$AY$%d", i + 3, i + 3));
     }
     const Case cases[] = {
         {"three columns", {{"$A$3:$A$9", "$B$3:$B$9", 0}, {"$A$3:$A$9", "$C$3:$C$9", 1}, {"$A$3:$A$9", "$D$3:$D$9", 2}},
          {"$A$3:$A$9|$B$3:$B$9", "$A$3:$A$9|$C$3:$C$9", "$A$3:$A$9|$D$3:$D$9"}},
-        {"ten series differ", events, eventsKept},
+        {"sixteen series differ", events, eventsKept},
         {"all four tables empty",
          {{"$A$3:$A$2", "$B$3:$B$2", 0}, {"$A$3:$A$2", "$C$3:$C$2", 1}, {"$A$3:$A$2", "$D$3:$D$2", 2},
           {"$A$3:$A$2", "$E$3:$E$2", 3}},
@@ -314,11 +314,14 @@ TEST(WorkbookWriter, EverySeriesIsAColouredLineAndNoneRefersToAnEmptyRange) {
                 EXPECT_EQ(xml.find(series.y), std::string::npos) << series.y;
             }
         }
-        // With or without series, the chart keeps its title, axes and white chart and plot areas.
+        // With or without series, the chart keeps its title and axes; chart and plot areas are white, and
+        // blank cells leave gaps.
         EXPECT_NE(xml.find("<a:t>t</a:t>"), std::string::npos);
         EXPECT_NE(xml.find("<c:axId val=\"100\"/><c:axId val=\"180\"/></c:scatterChart>"), std::string::npos);
         EXPECT_NE(xml.find("</c:valAx>" + white + "</c:plotArea>"), std::string::npos) << xml;
-        EXPECT_NE(xml.find("</c:chart>" + white + "</c:chartSpace>"), std::string::npos) << xml;
+        EXPECT_NE(xml.find("</c:legend><c:dispBlanksAs val=\"gap\"/></c:chart>" + white + "</c:chartSpace>"),
+                  std::string::npos)
+            << xml;
     }
 }
 
