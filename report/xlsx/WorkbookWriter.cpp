@@ -158,9 +158,9 @@ bool IsReversedRange(const std::string& range) {
     return toColumn < fromColumn || toRow < fromRow;
 }
 
-// Line colours of a chart's series by their index: a series written without one is drawn as no line by
-// some spreadsheet programs.
-// Sixteen, so that the sample's thirteen transients differ on the conditional-probability charts.
+// Line colours of a chart's series by their index (a series written without line properties is drawn as no
+// line by some spreadsheet programs); sixteen, so that the thirteen transients of the sample differ on the
+// conditional-probability charts.
 const char* const kSeriesColours[] = {"1F4E9A", "E0661A", "2E8B3A", "C8202E", "7A4DB0", "8B5A2B",
                                       "D9479B", "5F5F5F", "A3A017", "1A9FB8", "6FA8DC", "F2B705",
                                       "00897B", "9C1A5C", "7CB342", "000000"};

@@ -84,7 +84,7 @@ class ChartPart {
 public:
     // nameReference one cell ("$I$2"), the ranges one column each ("$I$3:$I$51"); an empty sheet name
     // means the sheet the chart stands on. A series whose x or y range is empty (its end before its start,
-    // "$A$3:$A$2") is left out; a chart left without series shows its frame, title and axes only.
+    // "$A$3:$A$2") is left out; a chart left without series is still written, a titled frame without curves.
     // Each series is a solid line in the colour its index picks from a fixed palette.
     void AddSeries(const std::string& nameReference, const std::string& xRange, const std::string& yRange,
                    int index, const std::string& sheetName = std::string());
