@@ -134,6 +134,40 @@ std::string AnchorCell(int column, int row) {
                    column, kAnchorOffset, row, kAnchorOffset);
 }
 
+// A range such as "$A$3:$A$2" whose end lies before its start holds no cell; a spreadsheet program reads
+// it as the cells between both ends, so a series over it would draw whatever stands there.
+bool IsReversedRange(const std::string& range) {
+    const auto cell = [](const std::string& text, long& column, long& row) {
+        size_t i = 0;
+        if (i < text.size() && text[i] == '$') ++i;
+        const size_t letters = i;
+        column = 0;
+        while (i < text.size() && text[i] >= 'A' && text[i] <= 'Z') column = column * 26 + (text[i++] - 'A' + 1);
+        if (i == letters || i - letters > 3) return false;
+        if (i < text.size() && text[i] == '$') ++i;
+        const size_t digits = i;
+        row = 0;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) row = row * 10 + (text[i++] - '0');
+        return i > digits && i - digits <= 7 && i == text.size();
+    };
+    const size_t colon = range.find(':');
+    if (colon == std::string::npos) return false;
+    long fromColumn, fromRow, toColumn, toRow;
+    if (!cell(range.substr(0, colon), fromColumn, fromRow) || !cell(range.substr(colon + 1), toColumn, toRow))
+        return false;
+    return toColumn < fromColumn || toRow < fromRow;
+}
+
+// Line colours of a chart's series by their index (a series written without line properties is drawn as no
+// line by some spreadsheet programs); sixteen, so that the thirteen transients of the sample differ on the
+// conditional-probability charts.
+const char* const kSeriesColours[] = {"1F4E9A", "E0661A", "2E8B3A", "C8202E", "7A4DB0", "8B5A2B",
+                                      "D9479B", "5F5F5F", "A3A017", "1A9FB8", "6FA8DC", "F2B705",
+                                      "00897B", "9C1A5C", "7CB342", "000000"};
+constexpr int kSeriesLineWidth = 19050;  // EMU, 1.5 point
+
+const char kWhiteFill[] = "<c:spPr><a:solidFill><a:srgbClr val=\"FFFFFF\"/></a:solidFill></c:spPr>";
+
 std::string SheetReference(const std::string& sheetName, const std::string& reference) {
     std::string quoted;
     for (char c : ToUtf8(sheetName)) {
@@ -217,6 +251,22 @@ void AppendEscaped(std::string& out, const std::string& text) {
     }
 }
 
+// Byte length of the longest head of text that fits in budget UTF-16 units, counted as the escaper writes
+// them (a byte that is not UTF-8 becomes one U+FFFD); budget is reduced by what the head takes. A character
+// is never split.
+size_t HeadWithin(const std::string& text, size_t& budget) {
+    size_t at = 0;
+    while (at < text.size()) {
+        char32_t code = 0;
+        const size_t length = Utf8Length(text, at, code);
+        const size_t units = length == 4 ? 2 : 1;
+        if (units > budget) break;
+        budget -= units;
+        at += length == 0 ? 1 : length;
+    }
+    return at;
+}
+
 bool HasEdgeBlank(const std::string& text) {
     return !text.empty() && (std::isspace(static_cast<unsigned char>(text.front())) ||
                              std::isspace(static_cast<unsigned char>(text.back())));
@@ -291,9 +341,15 @@ ChartPart::ChartPart(int number, RichText title, std::string sheetName)
 
 void ChartPart::AddSeries(const std::string& nameReference, const std::string& xRange, const std::string& yRange,
                           int index, const std::string& sheetName) {
+    if (IsReversedRange(xRange) || IsReversedRange(yRange)) return;
     const std::string& sheet = sheetName.empty() ? sheetName_ : sheetName;
+    const int colours = static_cast<int>(sizeof kSeriesColours / sizeof kSeriesColours[0]);
+    const char* colour = kSeriesColours[(index % colours + colours) % colours];
     series_ += CFormat("<c:ser><c:idx val=\"%d\"/><c:order val=\"%d\"/>", index, index);
     series_ += "<c:tx><c:strRef><c:f>" + SheetReference(sheet, nameReference) + "</c:f></c:strRef></c:tx>";
+    series_ += CFormat("<c:spPr><a:ln w=\"%d\"><a:solidFill><a:srgbClr val=\"%s\"/></a:solidFill>"
+                       "<a:prstDash val=\"solid\"/></a:ln></c:spPr>",
+                       kSeriesLineWidth, colour);
     series_ += "<c:marker><c:symbol val=\"none\"/></c:marker>";
     series_ += "<c:xVal><c:numRef><c:f>" + SheetReference(sheet, xRange) + "</c:f></c:numRef></c:xVal>";
     series_ += "<c:yVal><c:numRef><c:f>" + SheetReference(sheet, yRange) + "</c:f></c:numRef></c:yVal>";
@@ -354,7 +410,14 @@ std::string ChartPart::Xml() const {
     } else {
         xml += axes_;
     }
-    xml += "</c:plotArea><c:legend><c:legendPos val=\"t\"/><c:overlay val=\"0\"/></c:legend></c:chart></c:chartSpace>";
+    // Without a fill the chart is transparent and the cells beneath show through its titles.
+    xml += kWhiteFill;
+    // Blank cells leave a gap, the usual default of scatter charts; some programs take them as zero when the
+    // chart does not say so, and would draw an empty table column as a line along zero.
+    xml += "</c:plotArea><c:legend><c:legendPos val=\"t\"/><c:overlay val=\"0\"/></c:legend>"
+           "<c:dispBlanksAs val=\"gap\"/></c:chart>";
+    xml += kWhiteFill;
+    xml += "</c:chartSpace>";
     return xml;
 }
 
@@ -393,6 +456,15 @@ void SheetPart::WriteCell(int style, const std::string& text, int isText) {
             return;
         }
     }
+    // A UTF-8 text never has more UTF-16 units than bytes, so only a long one needs counting.
+    if (text.size() > CellTextLimit) {
+        size_t budget = CellTextLimit;
+        const size_t head = HeadWithin(text, budget);
+        if (head < text.size()) {
+            WriteCell(style, text.substr(0, head), 1);
+            return;
+        }
+    }
     OpenRowForCell();
     data_ += "<c s=\"";
     data_ += std::to_string(style);
@@ -403,8 +475,18 @@ void SheetPart::WriteCell(int style, const std::string& text, int isText) {
 }
 
 void SheetPart::WriteText(int style, const RichText& text) {
+    // The cell limit holds for all runs together; runs past it are dropped.
+    RichText kept;
+    size_t budget = CellTextLimit;
+    for (const RichText::Run& run : text.Runs()) {
+        const size_t head = HeadWithin(run.text, budget);
+        if (run.position == RichText::Position::Superscript) kept.Superscript(run.text.substr(0, head));
+        else if (run.position == RichText::Position::Subscript) kept.Subscript(run.text.substr(0, head));
+        else kept.Append(run.text.substr(0, head));
+        if (head < run.text.size()) break;
+    }
     OpenRowForCell();
-    data_ += CFormat("<c s=\"%d\" t=\"inlineStr\"><is>", style) + CellRuns(text) + "</is></c>";
+    data_ += CFormat("<c s=\"%d\" t=\"inlineStr\"><is>", style) + CellRuns(kept) + "</is></c>";
 }
 
 void SheetPart::WriteNumber(int style, double value) {

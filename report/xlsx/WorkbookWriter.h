@@ -83,7 +83,9 @@ class WorkbookWriter;
 class ChartPart {
 public:
     // nameReference one cell ("$I$2"), the ranges one column each ("$I$3:$I$51"); an empty sheet name
-    // means the sheet the chart stands on.
+    // means the sheet the chart stands on. A series whose x or y range is empty (its end before its start,
+    // "$A$3:$A$2") is left out; a chart left without series is still written, a titled frame without curves.
+    // Each series is a solid line in the colour its index picks from a fixed palette.
     void AddSeries(const std::string& nameReference, const std::string& xRange, const std::string& yRange,
                    int index, const std::string& sheetName = std::string());
     // yScientific non-zero: the left axis shows numbers as 0.0E+00.
@@ -104,11 +106,15 @@ private:
     std::string axes_;
 };
 
+// The most UTF-16 units a spreadsheet program keeps in one cell.
+constexpr size_t CellTextLimit = 32767;
+
 // The sheet being written: cells into its rows, merged ranges, column widths.
 class SheetPart : public CellSink {
 public:
     // isText non-zero: an inline string. Zero: a finite number text in <v>; empty, nan, inf give an empty
-    // cell of that style; any other text an inline string.
+    // cell of that style; any other text an inline string. A text longer than a spreadsheet cell holds
+    // (CellTextLimit UTF-16 units) is cut to that length here, in the workbook only.
     void WriteCell(int style, const std::string& text, int isText) override;
     void WriteText(int style, const RichText& text);
     void WriteNumber(int style, double value);

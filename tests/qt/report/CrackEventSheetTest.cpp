@@ -393,7 +393,8 @@ TEST_F(CrackEventSheetRun, IndicesOutsideTheStoredProfilesGiveZeros) {
                                 {13, "WriteStressDistributionSheet", StepRepeat::Once, WriteStressDistributionSheet}};
     const std::string file = folder_->File("outside-time.xlsx");
     ASSERT_TRUE(MakeReport(file, selections, theApp, steps));
-    // A transient without stored times: the head rows only, charts all the same.
+    // A transient without stored times: the head rows only, and charts with their frame but no series, as
+    // every series would refer to an empty range.
     TransientEvent& empty = *document.events.InsertEvent(1);
     empty.event_name = "空";
     selections.EventIndex = 1;
@@ -413,7 +414,8 @@ TEST_F(CrackEventSheetRun, IndicesOutsideTheStoredProfilesGiveZeros) {
     EXPECT_EQ(back.Cell(file, "温度応力履歴", "B2"), "r=0 mm");
     EXPECT_EQ(back.At(emptyFile, "温度応力履歴!#size").at(0), "3");
     EXPECT_EQ(back.Cell(emptyFile, "温度応力履歴", "B1"), "(eid=2) 空");
-    EXPECT_EQ(back.At(emptyFile, "温度応力履歴!#charts#1").at(1), "$B$3|$A$4:$A$3|$B$4:$B$3;$E$3|$A$4:$A$3|$E$4:$E$3");
+    EXPECT_EQ(back.At(emptyFile, "温度応力履歴!#charts#1").at(0), "7,0-14,20");
+    EXPECT_EQ(back.At(emptyFile, "温度応力履歴!#charts#1").at(1), "");
 }
 
 TEST_F(CrackEventSheetRun, TheCountsOfTheRunAddUpToTheCrackList) {

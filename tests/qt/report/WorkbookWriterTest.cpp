@@ -9,10 +9,13 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <regex>
+#include <set>
 
 #include "platform/NumberText.h"
 #include "report/xlsx/WorkbookWriter.h"
@@ -242,6 +245,130 @@ TEST(WorkbookWriter, NumbersChartsAcrossTheWorkbookWithTheirAxes) {
     EXPECT_EQ(PartOf(writer, "xl/charts/_rels/chart3.xml.rels"),
               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<Relationships "
               "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>");
+}
+
+TEST(WorkbookWriter, EverySeriesIsAColouredLineAndNoneRefersToAnEmptyRange) {
+    struct Series {
+        std::string x, y;
+        int index;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Series> series;
+        std::vector<std::string> kept;  // "x|y" of the series written, in order
+    };
+    std::vector<Series> events;
+    std::vector<std::string> eventsKept;
+    for (int i = 0; i < 16; ++i) {
+        events.push_back({"$C$2:$AY$2", CFormat("$C$%d:$AY$%d", i + 3, i + 3), i});
+        eventsKept.push_back(CFormat("$C$2:$AY$2|$C$%d:$AY$%d", i + 3, i + 3));
+    }
+    const Case cases[] = {
+        {"three columns", {{"$A$3:$A$9", "$B$3:$B$9", 0}, {"$A$3:$A$9", "$C$3:$C$9", 1}, {"$A$3:$A$9", "$D$3:$D$9", 2}},
+         {"$A$3:$A$9|$B$3:$B$9", "$A$3:$A$9|$C$3:$C$9", "$A$3:$A$9|$D$3:$D$9"}},
+        {"sixteen series differ", events, eventsKept},
+        {"all four tables empty",
+         {{"$A$3:$A$2", "$B$3:$B$2", 0}, {"$A$3:$A$2", "$C$3:$C$2", 1}, {"$A$3:$A$2", "$D$3:$D$2", 2},
+          {"$A$3:$A$2", "$E$3:$E$2", 3}},
+         {}},
+        {"some empty",
+         {{"$F$14:$E$14", "$F$16:$E$16", 0},
+          {"$F$20:$H$20", "$F$22:$H$22", 1},
+          {"$A$9:$A$28", "B$9:$B$8", 2},
+          {"A9:A28", "B$9:$B$28", 3},
+          {"$G$21:$G$21", "$G$22:$G$22", 4},
+          {"$AA$1:$Z$1", "$AA$2:$AB$2", 5}},
+         {"$F$20:$H$20|$F$22:$H$22", "A9:A28|B$9:$B$28", "$G$21:$G$21|$G$22:$G$22"}},
+    };
+    const std::regex serRegex("<c:ser><c:idx val=\"(\\d+)\"/><c:order val=\"\\1\"/><c:tx><c:strRef><c:f>[^<]*</c:f>"
+                              "</c:strRef></c:tx><c:spPr><a:ln w=\"19050\"><a:solidFill><a:srgbClr val=\"([0-9A-F]{6})\"/>"
+                              "</a:solidFill><a:prstDash val=\"solid\"/></a:ln></c:spPr><c:marker><c:symbol "
+                              "val=\"none\"/></c:marker><c:xVal><c:numRef><c:f>&apos;s&apos;!([^<]*)</c:f></c:numRef>"
+                              "</c:xVal><c:yVal><c:numRef><c:f>&apos;s&apos;!([^<]*)</c:f></c:numRef></c:yVal>"
+                              "<c:smooth val=\"0\"/></c:ser>");
+    const std::string white = "<c:spPr><a:solidFill><a:srgbClr val=\"FFFFFF\"/></a:solidFill></c:spPr>";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkbookWriter writer;
+        writer.AddSheet("s", 0);
+        ChartPart& chart = writer.AddChart(0, 0, 5, 10, "t");
+        for (const Series& series : c.series) chart.AddSeries("$A$1", series.x, series.y, series.index);
+        chart.WriteAxes("x", "y", {}, {}, 0);
+        const std::string xml = PartOf(writer, "xl/charts/chart1.xml");
+
+        std::vector<std::string> kept;
+        std::set<std::string> colours;
+        size_t count = 0;
+        for (size_t at = 0; (at = xml.find("<c:ser>", at)) != std::string::npos; ++at) ++count;
+        for (std::sregex_iterator it(xml.begin(), xml.end(), serRegex), end; it != end; ++it) {
+            kept.push_back((*it)[3].str() + "|" + (*it)[4].str());
+            colours.insert((*it)[2].str());
+        }
+        EXPECT_EQ(count, kept.size()) << "a series without its line: " << xml;
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(colours.size(), kept.size()) << "series of one chart share a colour";
+        EXPECT_EQ(colours.count("FFFFFF"), 0u);
+        for (const Series& series : c.series) {
+            const bool written = std::find(c.kept.begin(), c.kept.end(), series.x + "|" + series.y) != c.kept.end();
+            if (!written) {
+                EXPECT_EQ(xml.find(series.y), std::string::npos) << series.y;
+            }
+        }
+        // With or without series, the chart keeps its title and axes; chart and plot areas are white, and
+        // blank cells leave gaps.
+        EXPECT_NE(xml.find("<a:t>t</a:t>"), std::string::npos);
+        EXPECT_NE(xml.find("<c:axId val=\"100\"/><c:axId val=\"180\"/></c:scatterChart>"), std::string::npos);
+        EXPECT_NE(xml.find("</c:valAx>" + white + "</c:plotArea>"), std::string::npos) << xml;
+        EXPECT_NE(xml.find("</c:legend><c:dispBlanksAs val=\"gap\"/></c:chart>" + white + "</c:chartSpace>"),
+                  std::string::npos)
+            << xml;
+    }
+}
+
+// A text cell holds at most 32,767 UTF-16 units in a spreadsheet program; the writer cuts longer texts there,
+// never inside a character.
+TEST(WorkbookWriter, CutsATextCellToWhatASpreadsheetCellHolds) {
+    const auto repeat = [](const std::string& piece, size_t times) {
+        std::string text;
+        for (size_t i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    const std::string x32767 = repeat("x", 32767);
+    const std::string face = "\xF0\x9F\x98\x80";  // U+1F600, two UTF-16 units
+    struct Case {
+        const char* name;
+        RichText text;
+        bool rich;
+        std::string cell;  // what stands between <is> and </is>
+    };
+    const Case cases[] = {
+        {"40,001 letters", repeat("x", 40001), false, "<r><t>" + x32767 + "</t></r>"},
+        {"exactly the limit", x32767, false, "<r><t>" + x32767 + "</t></r>"},
+        {"40,001 kanji count as characters", repeat("亀", 40001), false, "<r><t>" + repeat("亀", 32767) + "</t></r>"},
+        {"more bytes than the limit, fewer characters", repeat("亀", 11000), false,
+         "<r><t>" + repeat("亀", 11000) + "</t></r>"},
+        {"a character of two units across the limit", repeat("x", 32766) + face + "y", false,
+         "<r><t>" + repeat("x", 32766) + "</t></r>"},
+        {"a character of two units up to the limit", repeat("x", 32765) + face + "y", false,
+         "<r><t>" + repeat("x", 32765) + face + "</t></r>"},
+        {"escaping does not count", repeat("&", 32767) + "&", false, "<r><t>" + repeat("&amp;", 32767) + "</t></r>"},
+        {"bytes that are not UTF-8", repeat("\xFF", 40000), false, "<r><t>" + repeat("\xEF\xBF\xBD", 32767) + "</t></r>"},
+        {"runs together", RichText(repeat("x", 32760)).Superscript("123456789").Append("tail"), true,
+         "<r><t>" + repeat("x", 32760) + "</t></r><r><rPr><vertAlign val=\"superscript\"/></rPr><t>1234567</t></r>"
+         "<r><t></t></r>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkbookWriter writer;
+        SheetPart& sheet = writer.AddSheet("s", 0);
+        const std::string plain = c.text.PlainText();
+        if (c.rich) sheet.WriteText(Plain, c.text);
+        else sheet.WriteCell(Plain, plain, 1);
+        const std::string data = SheetData(writer);
+        const std::string expected = "<row><c s=\"0\" t=\"inlineStr\"><is>" + c.cell + "</is></c></row>";
+        EXPECT_EQ(data.size(), expected.size());
+        EXPECT_TRUE(data == expected) << data.substr(0, 80) << " ... " << data.substr(data.size() - 80);
+    }
 }
 
 // The fixture workbook that the independent reader checks (tests/qt/report/check_workbook.py).
