@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "model/CrackSampling.h"
 #include "model/files/OutsideText.h"
 #include "pages/ControlPlacement.h"
 #include "pages/DistributionEditor.h"
@@ -113,7 +114,14 @@ void CNeutronDlgPage::ExchangeControls(int revert) {
         fluence.SetMaxLimit("");
         fluence.SetMinLimit("");
     }
-    ExchangeDistribution(*this, 1, 0, SelectedRow, &fluence);
+    // The editor shows what the run uses, a normal distribution of mean 0 and the stored spread, whatever
+    // the case holds until a commit normalises it.
+    RandomVariable used;
+    used.Reset(RandomVariableType::Normal);
+    used.Param1 = 0.0;
+    used.Param2 = FluenceMapSpread(neutron);
+    used.Flags = RandomVariableFlags::Defined;
+    ExchangeDistribution(*this, 1, 0, SelectedRow, &used);
     ShowDistributionLimits(*this, 0, "fix", "", "");
     LastPreview = PaintDistributionPreview(*this, fluence.ToString("%s %g %g"), "", "", "READ FROM FILE");
     UpdateFluenceCaptions();
