@@ -118,7 +118,8 @@ void CVORLIKDlg::CreateControls() {
         void (CVORLIKDlg::*handler)();
     };
     const ButtonRow buttons[] = {
-        {1014, "一般情報へ戻る", 0, 52, &CVORLIKDlg::OnBnClickedBackToGeneral},
+        // Wider than 52 units, into the gap before 1000, so that its seven characters show whole.
+        {1014, "一般情報へ戻る", 0, 56, &CVORLIKDlg::OnBnClickedBackToGeneral},
         {1000, "初期化", 56, 44, &CVORLIKDlg::OnBnClickedInitialize},
         {1001, "読　込", 100, 32, &CVORLIKDlg::OnBnClickedLoad},
         {1016, "取 込", 132, 32, &CVORLIKDlg::OnBnClickedImport},
