@@ -98,7 +98,7 @@ TEST_F(RunWindowTest, TheRunEndingWhileTheExitQuestionIsOpenClosesIt) {
     // Left open; answered No only if it were still open once the run had ended.
     ModalAnswerer answers({ButtonOnce(7, [this] { return !window->AnalysisRunning(); })});
     Click(1);
-    EXPECT_EQ(answers.BoxTexts(), std::vector<std::string>{kExitQuestion});
+    EXPECT_EQ(script->Seen().back(), std::string("question ") + kExitQuestion);
     EXPECT_EQ(answers.AnswersGiven(), 0u);  // the window closed it
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(window->isVisible());
@@ -110,9 +110,10 @@ TEST_F(RunWindowTest, TheRunEndingWhileTheExitQuestionIsOpenClosesIt) {
     EXPECT_NE(Doc().CurrentResults, nullptr);
     EXPECT_EQ(VisiblePages(), std::vector<int>{120});
     // With the run over, exit asks nothing.
+    const size_t asked = script->Seen().size();
     Click(1);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(answers.BoxTexts().size(), 1u);
+    EXPECT_EQ(script->Seen().size(), asked);
 }
 
 TEST_F(RunWindowTest, TheCloseBoxDuringARunAsksStopsTheRunAndWritesNoResultFile) {
