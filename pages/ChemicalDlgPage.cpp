@@ -26,8 +26,9 @@ struct ChemistryItem {
 };
 
 const ChemistryItem kItems[] = {
-    {1700, "母材 Cu 含有量", 1, 1, 4, 12, 68},
-    {1701, "母材 Ni 含有量", 1, 0, 4, 28, 68},
+    // Up to the weld radios, so that the captions show whole beside the indicator.
+    {1700, "母材 Cu 含有量", 1, 1, 4, 12, 72},
+    {1701, "母材 Ni 含有量", 1, 0, 4, 28, 72},
     {1702, "溶接材 Cu 含有量", 0, 1, 76, 12, 82},
     {1703, "溶接材 Ni 含有量", 0, 0, 76, 28, 82},
 };
@@ -61,7 +62,8 @@ CChemicalDlgPage::CChemicalDlgPage(PageHost* host, QWidget* parent) : CTemplateD
     AddLabel(-1, "分布タイプ", 3, 46, 41, 12);
     PlaceControls(*this, {
                              {Id::Group, 0, 0, 160, 188},
-                             {Id::Kind, 44, 44, 64, 13},
+                             // Wider than the edits, so that "対数正規分布" shows beside the arrow.
+                             {Id::Kind, 44, 44, 68, 13},
                              {Id::FirstCaption, 4, 62, 36, 12},
                              {Id::SecondCaption, 4, 78, 36, 12},
                              {Id::MaxCaption, 4, 94, 36, 12},

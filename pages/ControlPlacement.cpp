@@ -7,7 +7,7 @@ namespace vorlik {
 
 void PlaceControls(CTemplateDlgPage& page, std::initializer_list<ControlRect> rects) {
     for (const ControlRect& rect : rects) {
-        if (QWidget* control = page.Control(rect.id)) control->setGeometry(DialogRect(rect.x, rect.y, rect.width, rect.height));
+        if (QWidget* control = page.Control(rect.id)) control->setGeometry(PageRect(rect.x, rect.y, rect.width, rect.height));
     }
 }
 

@@ -84,14 +84,16 @@ CCrackDlgPage::CCrackDlgPage(PageHost* host, QWidget* parent) : CTemplateDlgPage
         const int id = kind.radioId;
         connect(radio, &QRadioButton::clicked, this, [this, id]() { OnBnClickedCrackKind(id); });
     }
-    auto* note = AddLabel(1030, "深さと位置は外表面からの長さとなる。", 284, 14, 124, 20);
-    note->setWordWrap(true);
+    // One line right of the outer-side radios to the group's edge (wider than 120 units), so that the note
+    // shows whole without wrapping.
+    AddLabel(1030, "深さと位置は外表面からの長さとなる。", 280, 20, 131, 12);
     auto* bwr = AddCheck(1107, "BWRモード", 346, 34, 62, 14);
     connect(bwr, &QCheckBox::clicked, this, [this]() { OnBnClickedBwrMode(); });
 
-    AddLabel(-1, "VFLAW", 4, 58, 26, 12);
+    AddLabel(-1, "VFLAW", 4, 58, 27, 12);
     AddEdit(1604, 32, 56, 224, 12)->setReadOnly(true);
-    auto* fix = AddCheck(1603, "固定値優先", 260, 56, 54, 12);
+    // Three units further left and four wider than 54, so that the caption shows whole beside the box.
+    auto* fix = AddCheck(1603, "固定値優先", 257, 56, 58, 12);
     connect(fix, &QCheckBox::clicked, this, [this]() { OnBnClickedFixPriority(); });
     auto* set = AddButton(1605, "設　定", 316, 56, 48, 12);
     auto* clear = AddButton(1606, "解　除", 364, 56, 48, 12);
@@ -108,7 +110,8 @@ CCrackDlgPage::CCrackDlgPage(PageHost* host, QWidget* parent) : CTemplateDlgPage
     AddLabel(-1, "分布タイプ", 6, 122, 42, 12);
     PlaceControls(*this, {
                              {Id::Group, 0, 76, 160, 188},
-                             {Id::Kind, 48, 121, 64, 13},
+                             // Wider than the edits, so that "対数正規分布" shows beside the arrow.
+                             {Id::Kind, 48, 121, 68, 13},
                              {Id::FirstCaption, 8, 138, 36, 12},
                              {Id::SecondCaption, 8, 154, 36, 12},
                              {Id::MaxCaption, 8, 170, 36, 12},

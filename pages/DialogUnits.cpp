@@ -16,6 +16,12 @@ QRect DialogRect(int x, int y, int width, int height) {
     return QRect(left, top, right - left, bottom - top);
 }
 
+QRect PageRect(int x, int y, int width, int height) {
+    QRect rect = DialogRect(x, y, width, height);
+    if (x + width == kPageWidthUnits) rect.setRight(kPageWidthPixels - 1);
+    return rect;
+}
+
 QFont DialogFont() {
     QFont font(QStringLiteral("IPAPGothic"));
     font.setPixelSize(12);

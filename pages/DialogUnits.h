@@ -14,6 +14,12 @@ int DialogUnitsToPixels(int units);
 // neighbouring rectangles stay adjacent.
 QRect DialogRect(int x, int y, int width, int height);
 
+// A page's 416 units are the page area's 623 pixels: a rectangle of a page that reaches the page's right
+// edge ends at the area's last pixel (not one beyond it); any other is DialogRect.
+constexpr int kPageWidthUnits = 416;
+constexpr int kPageWidthPixels = 623;
+QRect PageRect(int x, int y, int width, int height);
+
 // "MS UI Gothic" 9 pt: the dialog font, IPAPGothic at 12 pixels.
 QFont DialogFont();
 // "MS ゴシック" at a point size: IPAGothic, 9 pt = 12 px, 12 pt = 16 px.

@@ -72,43 +72,61 @@ std::vector<std::string> SplitAtBlanks(const std::string& text) {
 std::string Token(const std::vector<std::string>& tokens, size_t i) { return i < tokens.size() ? tokens[i] : ""; }
 std::string OrDashes(const std::string& token) { return token.empty() ? "--" : token; }
 
-// The exact texts of the variable's two parameters and limits; empty where the shown text is empty.
+// The exact texts of the values the variable holds for the four boxes; Held says which it holds. A
+// variable left incomplete by a commit holds no parameters (its numbers are those of an older text), but
+// it keeps its limits.
 struct ExactValues {
     std::string first, second, maximum, minimum;
+    bool firstHeld = false, secondHeld = false, maximumHeld = false, minimumHeld = false;
 };
 
 ExactValues ExactOf(const RandomVariable* v) {
     ExactValues exact;
-    if (!v || !v->IsDefined()) return exact;
-    switch (v->Type) {
-        case RandomVariableType::Normal:
-        case RandomVariableType::Lognormal:
-        case RandomVariableType::Weibull:
-        case RandomVariableType::Uniform:
-            exact.first = ExactNumberText(v->Param1);
-            exact.second = ExactNumberText(v->Param2);
-            break;
-        case RandomVariableType::Exponential:
-            exact.first = ExactNumberText(v->Param1);
-            exact.second = "0.0";
-            break;
-        case RandomVariableType::Fixed:
-            exact.first = ExactNumberText(v->Value);
-            exact.second = "0.0";
-            break;
-        default:
-            break;
+    if (!v) return exact;
+    if (v->IsDefined()) {
+        switch (v->Type) {
+            case RandomVariableType::Normal:
+            case RandomVariableType::Lognormal:
+            case RandomVariableType::Weibull:
+            case RandomVariableType::Uniform:
+                exact.first = ExactNumberText(v->Param1);
+                exact.second = ExactNumberText(v->Param2);
+                exact.firstHeld = exact.secondHeld = true;
+                break;
+            case RandomVariableType::Exponential:
+                exact.first = ExactNumberText(v->Param1);
+                exact.second = "0.0";
+                exact.firstHeld = exact.secondHeld = true;
+                break;
+            case RandomVariableType::Fixed:
+                exact.first = ExactNumberText(v->Value);
+                exact.second = "0.0";
+                exact.firstHeld = exact.secondHeld = true;
+                break;
+            default:
+                break;
+        }
     }
-    if (v->Flags & RandomVariableFlags::MaxLimitSet) exact.maximum = ExactNumberText(v->MaxLimit);
-    if (v->Flags & RandomVariableFlags::MinLimitSet) exact.minimum = ExactNumberText(v->MinLimit);
+    const bool distribution = v->Type >= RandomVariableType::Uniform && v->Type <= RandomVariableType::Exponential;
+    if (distribution && (v->Flags & RandomVariableFlags::MaxLimitSet)) {
+        exact.maximum = ExactNumberText(v->MaxLimit);
+        exact.maximumHeld = true;
+    }
+    if (distribution && (v->Flags & RandomVariableFlags::MinLimitSet)) {
+        exact.minimum = ExactNumberText(v->MinLimit);
+        exact.minimumHeld = true;
+    }
     return exact;
 }
 
-// The token a box gives at a commit: what was typed, else the variable's exact value.
-std::string Resolve(CTemplateDlgPage& page, int enable, bool whole, int id, const std::string& exact) {
+// The token a box gives at a commit: what was typed; else the variable's exact value where it holds one;
+// else the text the box shows (while nothing is stored, that is while the box is disabled: nothing).
+std::string Resolve(CTemplateDlgPage& page, int enable, bool whole, int id, const std::string& exact, bool held) {
     const std::string shown = page.ExchangeControlText(0, enable, id, std::string());
     const bool typed = BoxTyped(page, enable, id);
-    return (enable && (whole || typed)) ? shown : exact;
+    if (enable && (whole || typed)) return shown;
+    if (held) return exact;
+    return enable ? shown : std::string();
 }
 
 void SetCell(RandomVariable& cell, double value) {
@@ -316,10 +334,14 @@ DistributionTexts ExchangeDistribution(CTemplateDlgPage& page, int write, int en
         const KindRow* row = KindOfKeyword(keyword);
         const ExactValues exact = ExactOf(variable);
         // Each box is read once, so that its typing mark is taken whatever the kind uses.
-        std::string first = Resolve(page, enable && row && row->firstOn, whole, Id::First, exact.first);
-        std::string second = Resolve(page, enable && row && row->secondOn, whole, Id::Second, exact.second);
-        std::string maximum = Resolve(page, enable && row && row->limitsOn, whole, Id::Maximum, exact.maximum);
-        std::string minimum = Resolve(page, enable && row && row->limitsOn, whole, Id::Minimum, exact.minimum);
+        const std::string first =
+            Resolve(page, enable && row && row->firstOn, whole, Id::First, exact.first, exact.firstHeld);
+        const std::string second =
+            Resolve(page, enable && row && row->secondOn, whole, Id::Second, exact.second, exact.secondHeld);
+        std::string maximum =
+            Resolve(page, enable && row && row->limitsOn, whole, Id::Maximum, exact.maximum, exact.maximumHeld);
+        std::string minimum =
+            Resolve(page, enable && row && row->limitsOn, whole, Id::Minimum, exact.minimum, exact.minimumHeld);
         if (!row || !row->limitsOn) maximum = minimum = "";
         // Boxes the kind does not use are emptied (they stay disabled).
         if (!row || !row->firstOn) page.ExchangeControlText(1, 0, Id::First, "");
@@ -328,10 +350,13 @@ DistributionTexts ExchangeDistribution(CTemplateDlgPage& page, int write, int en
         formed.Text = FormDistributionText(keyword, first, second, maximum, minimum);
         formed.Maximum = maximum;
         formed.Minimum = minimum;
-        // Nothing typed and the kind not chosen: the same texts, nothing to store.
-        formed.Changed = whole || formed.Text != FormDistributionText(keyword, exact.first, exact.second,
-                                                                      exact.maximum, exact.minimum) ||
-                         formed.Maximum != exact.maximum || formed.Minimum != exact.minimum;
+        // The same texts as the variable holds: nothing to store.
+        const std::string heldMaximum = row && row->limitsOn ? exact.maximum : std::string();
+        const std::string heldMinimum = row && row->limitsOn ? exact.minimum : std::string();
+        formed.Changed = whole ||
+                         formed.Text != FormDistributionText(keyword, exact.first, exact.second, heldMaximum,
+                                                             heldMinimum) ||
+                         formed.Maximum != heldMaximum || formed.Minimum != heldMinimum;
         return formed;
     }
 

@@ -4,9 +4,10 @@
 // delete button; with the routines that move a random variable into these controls and back, the three
 // handler families each page binds to its variable, and the sampled preview beside the editor.
 //
-// A commit forms the variable's text from the boxes typed into and the variable's own exact values for
-// the rest (nothing is rounded through the "%g" texts shown); a kind chosen in the combo commits the whole
-// editor as shown.
+// A commit keeps every value a box shows: a box typed into gives its text; a box not typed into gives the
+// variable's exact value where the variable holds one (nothing is rounded through the "%g" texts shown),
+// else the text it shows (the other boxes of a distribution typed one box at a time). A kind chosen in the
+// combo commits the whole editor as shown.
 #include <string>
 #include <vector>
 

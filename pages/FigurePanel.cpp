@@ -11,6 +11,10 @@ FigurePanel::FigurePanel(QWidget* parent) : QWidget(parent) {
 
 void FigurePanel::SetImage(const QImage& image) {
     image_ = image;
+    // A panel made while Qt had the page's updates switched off for a moment (sending a hidden page its
+    // first resize during a render) keeps them off when the page gets them back, and would never paint.
+    if (!updatesEnabled() && parentWidget() && parentWidget()->updatesEnabled())
+        setAttribute(Qt::WA_UpdatesDisabled, false);
     update();
 }
 

@@ -74,14 +74,15 @@ CMaterialDlgPage::CMaterialDlgPage(PageHost* host, QWidget* parent) : CTemplateD
     AddLabel(-1, "℃", 136, 62, 40, 12);
     AddLabel(1022, std::string(), 8, 78, 68, 12);
     AddEdit(1212, 80, 76, 52, 12, Qt::AlignRight);
-    AddLabel(1021, std::string(), 136, 78, 40, 12);
+    // 44 units wide, the buttons moved right to make room, so that "mm/mm/K" shows whole.
+    AddLabel(1021, std::string(), 136, 78, 44, 12);
     AddLabel(-1, "参照温度", 8, 94, 36, 12);
     AddEdit(1214, 80, 92, 52, 12, Qt::AlignRight);
     AddLabel(-1, "℃", 136, 94, 40, 12);
-    auto* remove = AddButton(1032, "削　除", 176, 60, 48, 12);
+    auto* remove = AddButton(1032, "削　除", 180, 60, 48, 12);
     connect(remove, &QPushButton::clicked, this,
             [this]() { OnDeleteTableRow(*this, CurrentTable(), SelectedRow); });
-    auto* copy = AddButton(1031, "コピー", 176, 76, 48, 12);
+    auto* copy = AddButton(1031, "コピー", 180, 76, 48, 12);
     connect(copy, &QPushButton::clicked, this, [this]() { OnCopyTableRows(*this, CurrentTable()); });
     AddList(1213, 4, 108, 128, 200);
 

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "model/CrackSampling.h"
 #include "model/files/OutsideText.h"
 #include "pages/ControlPlacement.h"
 #include "pages/DistributionEditor.h"
@@ -34,7 +35,8 @@ CNeutronDlgPage::CNeutronDlgPage(PageHost* host, QWidget* parent) : CTemplateDlg
     AddLabel(-1, "分布タイプ", 6, 30, 42, 12);
     PlaceControls(*this, {
                              {Id::Group, 0, 0, 160, 172},
-                             {Id::Kind, 48, 28, 64, 13},
+                             // Wider than 64 units, so that "対数正規分布" shows beside the arrow.
+                             {Id::Kind, 48, 28, 68, 13},
                              {Id::FirstCaption, 8, 46, 36, 12},
                              {Id::SecondCaption, 8, 62, 36, 12},
                              {Id::MaxCaption, 8, 78, 36, 12},
@@ -113,7 +115,14 @@ void CNeutronDlgPage::ExchangeControls(int revert) {
         fluence.SetMaxLimit("");
         fluence.SetMinLimit("");
     }
-    ExchangeDistribution(*this, 1, 0, SelectedRow, &fluence);
+    // The editor shows what the run uses, a normal distribution of mean 0 and the stored spread, whatever
+    // the case holds until a commit normalises it.
+    RandomVariable used;
+    used.Reset(RandomVariableType::Normal);
+    used.Param1 = 0.0;
+    used.Param2 = FluenceMapSpread(neutron);
+    used.Flags = RandomVariableFlags::Defined;
+    ExchangeDistribution(*this, 1, 0, SelectedRow, &used);
     ShowDistributionLimits(*this, 0, "fix", "", "");
     LastPreview = PaintDistributionPreview(*this, fluence.ToString("%s %g %g"), "", "", "READ FROM FILE");
     UpdateFluenceCaptions();

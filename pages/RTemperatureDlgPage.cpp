@@ -42,14 +42,16 @@ CRTemperatureDlgPage::CRTemperatureDlgPage(PageHost* host, QWidget* parent)
     AddEdit(1900, 60, 4, 48, 12, Qt::AlignRight);
     AddDistributionEditor(*this, 0, 20);
     SetItemTextAndEnable(1, Id::Group, "初期関連温度");
-    auto* base = AddRadio(1200, "母材の初期関連温度", 4, 33, 92, 12);
-    auto* weld = AddRadio(1202, "溶接材の初期関連温度", 4, 49, 92, 12);
+    // Wider than 92 units, within the group, so that the captions show whole beside the indicator.
+    auto* base = AddRadio(1200, "母材の初期関連温度", 4, 33, 100, 12);
+    auto* weld = AddRadio(1202, "溶接材の初期関連温度", 4, 49, 100, 12);
     connect(base, &QRadioButton::clicked, this, [this]() { OnBnClickedRtndtMaterial(1200); });
     connect(weld, &QRadioButton::clicked, this, [this]() { OnBnClickedRtndtMaterial(1202); });
     AddLabel(-1, "分布タイプ", 3, 67, 41, 12);
     PlaceControls(*this, {
                              {Id::Group, 0, 20, 160, 188},
-                             {Id::Kind, 44, 65, 64, 13},
+                             // Wider than the edits, so that "対数正規分布" shows beside the arrow.
+                             {Id::Kind, 44, 65, 68, 13},
                              {Id::FirstCaption, 4, 83, 36, 12},
                              {Id::SecondCaption, 4, 99, 36, 12},
                              {Id::MaxCaption, 4, 115, 36, 12},
@@ -70,7 +72,8 @@ CRTemperatureDlgPage::CRTemperatureDlgPage(PageHost* host, QWidget* parent)
     AddLabel(-1, "打切り誤差", 4, 230, 64, 12);
     AddEdit(1902, 72, 228, 56, 12, Qt::AlignRight);
     AddLabel(-1, "σ", 132, 230, 28, 12);
-    auto* parentChild = AddCheck(1903, "Parent/Child を考慮", 72, 244, 88, 12);
+    // Wider than 88 units (nothing stands to its right), so that the caption shows whole.
+    auto* parentChild = AddCheck(1903, "Parent/Child を考慮", 72, 244, 92, 12);
     connect(parentChild, &QCheckBox::clicked, this, [this]() { ToggleParentChild(); });
 
     connect(ControlAs<QComboBox>(Id::Kind), &QComboBox::currentIndexChanged, this,

@@ -215,7 +215,7 @@ void CTemplateDlgPage::AdoptControl(QWidget* control) {
 
 void CTemplateDlgPage::Place(QWidget* control, int id, int x, int y, int width, int height) {
     control->setObjectName(QString::number(id));
-    control->setGeometry(DialogRect(x, y, width, height));
+    control->setGeometry(PageRect(x, y, width, height));
     AdoptControl(control);
 }
 

@@ -29,7 +29,7 @@ const ParameterEdit kKicEdits[] = {
 };
 
 const ParameterEdit kKiaEdits[] = {
-    {2009, "M1", 0, 16, 168}, {2010, "M2", 1, 68, 168}, {2011, "M3", 2, 120, 168}, {2012, "σ", 4, 16, 184},
+    {2009, "M1", 0, 16, 172}, {2010, "M2", 1, 68, 172}, {2011, "M3", 2, 120, 172}, {2012, "σ", 4, 16, 188},
 };
 
 // Parameters whose texts must all be given before a band is drawn.
@@ -46,7 +46,9 @@ void ToggleFlag(int& flag) { flag = flag == 0 ? 1 : 0; }
 }  // namespace
 
 CToughnessDlgPage::CToughnessDlgPage(PageHost* host, QWidget* parent) : CTemplateDlgPage(kDialogId, host, parent) {
-    AddGroup(1021, "破壊靭性", 0, 0, 160, 152);
+    // Both frames 4 units taller than 152, down to the page's bottom, so that the graphs drawn beside them
+    // are tall enough for the KIa axis title between the range labels.
+    AddGroup(1021, "破壊靭性", 0, 0, 160, 156);
     for (const ParameterEdit& edit : kKicEdits) {
         AddLabel(-1, edit.label, edit.x - 12, edit.y + 2, 12, 12);
         AddEdit(edit.id, edit.x, edit.y, 36, 12, Qt::AlignRight);
@@ -57,7 +59,7 @@ CToughnessDlgPage::CToughnessDlgPage(PageHost* host, QWidget* parent) : CTemplat
     connect(wps, &QCheckBox::clicked, this, [this]() { ToggleWps(); });
     connect(ace, &QCheckBox::clicked, this, [this]() { ToggleAceModel(); });
     connect(deepest, &QCheckBox::clicked, this, [this]() { ToggleDeepestPoint(); });
-    AddGroup(1022, "亀裂伝播停止破壊靭性", 0, 156, 160, 152);
+    AddGroup(1022, "亀裂伝播停止破壊靭性", 0, 160, 160, 156);
     for (const ParameterEdit& edit : kKiaEdits) {
         AddLabel(-1, edit.label, edit.x - 12, edit.y + 2, 12, 12);
         AddEdit(edit.id, edit.x, edit.y, 36, 12, Qt::AlignRight);

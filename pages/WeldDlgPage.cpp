@@ -63,7 +63,8 @@ CWeldDlgPage::CWeldDlgPage(PageHost* host, QWidget* parent) : CTemplateDlgPage(k
     AddLabel(-1, "mm", 136, 62, 16, 12);
     AddLabel(1022, std::string(), 8, 78, 76, 12);
     AddEdit(1505, 88, 76, 44, 12, Qt::AlignRight);
-    AddLabel(-1, "MPa", 136, 78, 16, 12);
+    // Two units further left than "mm" above, up to the buttons, so that "MPa" shows whole.
+    AddLabel(-1, "MPa", 134, 78, 17, 12);
     auto* remove = AddButton(1032, "削　除", 152, 60, 48, 12);
     connect(remove, &QPushButton::clicked, this,
             [this]() { OnDeleteTableRow(*this, CurrentTable(), SelectedRow); });

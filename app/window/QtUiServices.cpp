@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QThread>
 #include <cstdio>
+#include <memory>
 
 #include "platform/NumberText.h"
 
@@ -19,6 +20,15 @@ QString BoxText(const std::string& text) {
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QChar('\r'), QChar('\n'));
     return shown;
+}
+
+// A box captioned "VORLIK": warning icon and OK, or question icon and Yes/No with Yes the default.
+std::unique_ptr<QMessageBox> NewBox(QWidget* parent, const std::string& text, bool yesNo) {
+    auto box = std::make_unique<QMessageBox>(yesNo ? QMessageBox::Question : QMessageBox::Warning,
+                                             QStringLiteral("VORLIK"), BoxText(text),
+                                             yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, parent);
+    if (yesNo) box->setDefaultButton(QMessageBox::Yes);
+    return box;
 }
 
 }  // namespace
@@ -44,10 +54,8 @@ void QtUiServices::Queued(const std::function<void()>& work) {
 }
 
 int QtUiServices::Box(QWidget* parent, const std::string& text, bool yesNo) {
-    QMessageBox box(yesNo ? QMessageBox::Question : QMessageBox::Warning, QStringLiteral("VORLIK"), BoxText(text),
-                    yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, parent);
-    if (yesNo) box.setDefaultButton(QMessageBox::Yes);
-    const int answer = box.exec();
+    const std::unique_ptr<QMessageBox> box = NewBox(parent, text, yesNo);
+    const int answer = box->exec();
     if (!yesNo) return kAnswerOk;
     return answer == QMessageBox::Yes ? kAnswerYes : kAnswerNo;
 }
@@ -62,8 +70,31 @@ int QtUiServices::ShowMessage(const std::string& text) {
 int QtUiServices::AskYesNo(const std::string& text) {
     if (Headless()) return headlessUi_.AskYesNo(text);
     int answer = kAnswerNo;
-    Blocking([&] { answer = Box(sink_.DialogParent(), text, true); });
+    Blocking([&] { answer = AskHere(text); });
     return answer;
+}
+
+int QtUiServices::AskHere(const std::string& text) {
+    const std::unique_ptr<QMessageBox> box = NewBox(sink_.DialogParent(), text, true);
+    openQuestions_.push_back(OpenQuestion{text, box.get()});
+    const int answer = box->exec();
+    for (auto at = openQuestions_.begin(); at != openQuestions_.end(); ++at) {
+        if (at->box == box.get()) {
+            openQuestions_.erase(at);
+            break;
+        }
+    }
+    return answer == QMessageBox::Yes ? kAnswerYes : kAnswerNo;
+}
+
+bool QtUiServices::WithdrawQuestion(const std::string& text) {
+    for (auto at = openQuestions_.rbegin(); at != openQuestions_.rend(); ++at) {
+        if (at->text == text && at->box) {
+            at->box->done(QMessageBox::No);
+            return true;
+        }
+    }
+    return false;
 }
 
 void QtUiServices::AppendChangeLogLine(const std::string& line) {

@@ -3,14 +3,18 @@
 // answer), change-log and progress lines in the window's controls (queued from a worker, in order), log
 // lines to standard output.
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/HeadlessUi.h"
 #include "platform/UiServices.h"
+
+class QMessageBox;
 
 namespace vorlik {
 
@@ -47,6 +51,10 @@ public:
     // a window answers them, and its status lines are dropped.
     void SetAnsweringHeadless(bool headless) { headless_.store(headless); }
 
+    // Closes the open Yes/No box that asks `text`, on the window's thread, as one that no longer stands (it
+    // answers No); true when such a box was open.
+    bool WithdrawQuestion(const std::string& text);
+
     // "desc|pattern|...||" as file-dialog name filters: "desc (pattern)", "*.*" read as "*".
     static QStringList NameFilters(const std::string& filter);
     // A box captioned "VORLIK": warning icon and OK, or question icon and Yes/No (6/7); "\r" breaks lines.
@@ -60,11 +68,18 @@ private:
     // Runs work on the window's thread, in order with everything else sent there, without waiting.
     void Queued(const std::function<void()>& work);
     bool ChooseFileHere(const FileDialogRequest& request, std::string& path);
+    int AskHere(const std::string& text);
 
     StatusSink& sink_;
     HeadlessUi headlessUi_;
     std::atomic<bool> headless_{false};
     std::mutex outputMutex_;
+    // The questions open on the window's thread, innermost last.
+    struct OpenQuestion {
+        std::string text;
+        QPointer<QMessageBox> box;
+    };
+    std::vector<OpenQuestion> openQuestions_;
 };
 
 }  // namespace vorlik

@@ -118,7 +118,8 @@ void CVORLIKDlg::CreateControls() {
         void (CVORLIKDlg::*handler)();
     };
     const ButtonRow buttons[] = {
-        {1014, "一般情報へ戻る", 0, 52, &CVORLIKDlg::OnBnClickedBackToGeneral},
+        // Wider than 52 units, into the gap before 1000, so that its seven characters show whole.
+        {1014, "一般情報へ戻る", 0, 56, &CVORLIKDlg::OnBnClickedBackToGeneral},
         {1000, "初期化", 56, 44, &CVORLIKDlg::OnBnClickedInitialize},
         {1001, "読　込", 100, 32, &CVORLIKDlg::OnBnClickedLoad},
         {1016, "取 込", 132, 32, &CVORLIKDlg::OnBnClickedImport},
@@ -470,6 +471,10 @@ void CVORLIKDlg::OnAnalysisEnd() {
     if (!worker_) return;
     JoinWorker();
     if (exiting_) return;
+    if (askingExit_) {
+        exitQuestionWithdrawn_ = true;
+        services_.WithdrawQuestion(kExitQuestion);
+    }
     // A step that stopped the run left results nobody computed: they are dropped. A run that completed
     // but could not write its result file keeps them on screen.
     if (CurrentRun().Stopped) {
@@ -483,7 +488,16 @@ void CVORLIKDlg::OnAnalysisEnd() {
 
 bool CVORLIKDlg::ConfirmExit() {
     if (!worker_) return true;
-    if (ReportMessage(kExitQuestion, kExitFollowUp) != kAnswerYes) return false;
+    askingExit_ = true;
+    exitQuestionWithdrawn_ = false;
+    const int answer = Ui().AskYesNo(kExitQuestion);
+    askingExit_ = false;
+    // The run ended while the question was open: there is nothing left to stop or to continue.
+    if (exitQuestionWithdrawn_ || !worker_) return false;
+    if (answer != kAnswerYes) {
+        vorlik::AppendChangeLogLine(kExitFollowUp);
+        return false;
+    }
     StopRunForExit();
     return true;
 }

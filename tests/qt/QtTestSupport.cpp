@@ -35,9 +35,16 @@ void ModalAnswerer::Poll() {
     const bool haveAnswer = next_ < answers_.size();
     const ModalAnswer answer = haveAnswer ? answers_[next_] : ModalAnswer{};
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        ModalSeen seen{"box", box->text().toStdString(), box->windowTitle().toStdString(), {}, {}, {},
-                       static_cast<int>(box->icon())};
-        seen_.push_back(seen);
+        if (box != holding_) {
+            ModalSeen seen{"box", box->text().toStdString(), box->windowTitle().toStdString(), {}, {}, {},
+                           static_cast<int>(box->icon())};
+            seen_.push_back(seen);
+        }
+        if (haveAnswer && answer.holdUntil && !answer.holdUntil()) {
+            holding_ = box;
+            return;
+        }
+        holding_ = nullptr;
         if (haveAnswer) ++next_;
         QMessageBox::StandardButton which = QMessageBox::No;
         if (answer.button == 6) which = QMessageBox::Yes;

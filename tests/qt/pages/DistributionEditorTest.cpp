@@ -261,6 +261,64 @@ TEST_F(DistributionEditorTest, UntypedValuesStayExact) {
     EXPECT_EQ(page->formed.Text, "Table 2 0 2 0.6 1234567.891 0.3");
 }
 
+// A distribution typed one box at a time, each box committed with Return, keeps every box: while the
+// variable is incomplete it holds no value for the boxes not typed since the last commit, so they give the
+// texts they show.
+TEST_F(DistributionEditorTest, TypedOneBoxAtATimeEachWithReturnKeepsEveryBox) {
+    struct Step {
+        int id;            // 0: choose the kind `text`
+        const char* text;
+    };
+    struct Case {
+        const char* name;
+        const char* text;  // the variable before
+        const char* maximum;
+        const char* minimum;
+        std::vector<Step> steps;
+        const char* stored;
+        const char* storedMaximum;
+        const char* storedMinimum;
+        const char* kind;  // shown again
+    };
+    const Case cases[] = {
+        {"new normal", "", "", "", {{0, "正規分布"}, {Id::First, "0.1"}, {Id::Second, "0.01"}}, "Normal 0.1 0.01", "",
+         "", "正規分布"},
+        {"mean emptied, then typed", "nor 0.2 0.025", "0.3", "0.1", {{Id::First, ""}, {Id::First, "0.2"}},
+         "Normal 0.2 0.025", "0.3", "0.1", "正規分布"},
+        {"deviation emptied, then typed", "nor 0.2 0.025", "0.3", "0.1", {{Id::Second, ""}, {Id::Second, "0.03"}},
+         "Normal 0.2 0.03", "0.3", "0.1", "正規分布"},
+        {"new Weibull with limits", "", "", "",
+         {{0, "ワイブル分布"}, {Id::Maximum, "9"}, {Id::First, "2.5"}, {Id::Minimum, "1"}, {Id::Second, "1.5"}},
+         "Weibull 2.5 1.5", "9", "1", "ワイブル分布"},
+        {"new uniform", "", "", "", {{0, "一様分布"}, {Id::Maximum, "2"}, {Id::Minimum, "1"}}, "Uniform 1 2", "2", "1",
+         "一様分布"},
+        {"new table", "", "", "", {{0, "テーブル"}, {Id::First, "0.1"}, {Id::Second, "1"}}, "Table 1 0 0.1 1", "", "",
+         "テーブル"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->variable.Reset(RandomVariableType::Normal);
+        Show(c.text, c.maximum, c.minimum);
+        for (const Step& step : c.steps) {
+            if (step.id == 0) {
+                ChooseKind(step.text);
+                continue;
+            }
+            Type(step.id, step.text);
+            Return(step.id);
+        }
+        EXPECT_EQ(Stored(), c.stored);
+        EXPECT_EQ(page->variable.GetMaxLimitString(""), c.storedMaximum);
+        EXPECT_EQ(page->variable.GetMinLimitString(""), c.storedMinimum);
+        EXPECT_EQ(page->preview.Shown, "");
+        // Shown again, the page shows what was typed.
+        page->UpdateControls(1);
+        EXPECT_EQ(S(Combo()->currentText()), c.kind);
+        EXPECT_EQ(Text(Id::Maximum), c.storedMaximum);
+        EXPECT_EQ(Text(Id::Minimum), c.storedMinimum);
+    }
+}
+
 TEST_F(DistributionEditorTest, TableRowsAreDeletedAddedAndClicked) {
     Show("Table 2 0 1 0.4 2 0.6");
     using Rows = std::vector<std::pair<std::string, std::string>>;

@@ -1,5 +1,6 @@
 // The six pages over the sample case: Return without typing changes no byte of the saved case, and a few
 // typed values change exactly their own lines.
+#include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include "InputPageTestSupport.h"
 #include "pages/ChemicalDlgPage.h"
 #include "pages/CrackDlgPage.h"
+#include "pages/MaterialDlgPage.h"
 #include "pages/NeutronDlgPage.h"
 #include "pages/OptionDlgPage.h"
 #include "pages/PlantDlgPage.h"
@@ -61,6 +63,7 @@ protected:
         rtemperature = Make<CRTemperatureDlgPage>();
         toughness = Make<CToughnessDlgPage>();
         option = Make<COptionDlgPage>();
+        material = Make<CMaterialDlgPage>();
     }
     void TearDown() override {
         pages.clear();
@@ -92,6 +95,10 @@ protected:
     }
     void Commit(CTemplateDlgPage* page, int id, const std::string& text) {
         Select(page);
+        TypeAndReturn(page, id, text);
+    }
+    // Types over the box's text and presses Return, on the page as it stands.
+    void TypeAndReturn(CTemplateDlgPage* page, int id, const std::string& text) {
         QWidget* box = page->Control(id);
         ASSERT_NE(box, nullptr);
         ASSERT_TRUE(box->isEnabled()) << id;
@@ -100,7 +107,10 @@ protected:
         auto* edit = qobject_cast<QLineEdit*>(box);
         ASSERT_NE(edit, nullptr) << id;
         edit->selectAll();
-        QTest::keyClicks(edit, Q(text));
+        if (text.empty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, Q(text));
         QTest::keyClick(edit, Qt::Key_Return);
     }
     QByteArray SavedBytes(const std::string& name) {
@@ -123,6 +133,7 @@ protected:
     CRTemperatureDlgPage* rtemperature = nullptr;
     CToughnessDlgPage* toughness = nullptr;
     COptionDlgPage* option = nullptr;
+    CMaterialDlgPage* material = nullptr;
 };
 
 TEST_F(InputPagesRoundTripTest, ReturnWithoutTypingChangesNoByteAndTypedValuesOnlyTheirLines) {
@@ -181,6 +192,65 @@ TEST_F(InputPagesRoundTripTest, ReturnWithoutTypingChangesNoByteAndTypedValuesOn
     }
     EXPECT_EQ(theApp.InputDocument.plant.plant_type, 0);
     EXPECT_EQ(SavedBytes("toggled.dat"), changed);
+}
+
+// A value typed one box at a time, each box committed with Return, on a distribution page and on a
+// table-editor page, in the sample case and in a new one: the saved case changes only where typed.
+TEST_F(InputPagesRoundTripTest, ValuesTypedOneBoxAtATimeChangeOnlyTheirLines) {
+    struct Step {
+        int id;            // an edit box; or a radio to click, or the kind combo 1033 to set to `text`
+        const char* text;
+    };
+    struct Case {
+        const char* name;
+        bool sample;  // the sample case, else a new one
+        CTemplateDlgPage* page;
+        std::vector<Step> steps;
+        std::vector<std::string> added;
+        std::vector<std::string> removed;
+    };
+    const Case cases[] = {
+        {"weld Cu: mean emptied, then retyped", true, chemical,
+         {{1702, nullptr}, {1034, ""}, {1034, "0.2"}}, {}, {}},
+        {"weld Cu: mean emptied, then changed", true, chemical,
+         {{1702, nullptr}, {1034, ""}, {1034, "0.22"}},
+         {"  cu_content            Normal 0.22 0.025"}, {"  cu_content            Normal 0.2 0.025"}},
+        {"base Cu of a new case: normal, mean, then deviation", false, chemical,
+         {{1700, nullptr}, {1033, "正規分布"}, {1034, "0.1"}, {1035, "0.01"}}, {"  cu_content            Normal 0.1 0.01"}, {}},
+        {"base density at 200: value emptied, then changed", true, material,
+         {{-2, nullptr}, {1212, ""}, {1212, "7790"}},
+         {"  temp_density          200 7790"}, {"  temp_density          200 7800"}},
+        {"base density of a new case: temperature, then value", false, material,
+         {{1211, "20"}, {1212, "7850"}}, {"  temp_density          20 7850"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetCase();
+        if (c.sample) {
+            ASSERT_TRUE(theApp.InputDocument.LoadInputFile(SampleDataPath("PWRnoEVENT.dat"), 0));
+        }
+        const std::string before = theApp.InputDocument.SaveInputText("");
+        Select(c.page);
+        for (const Step& step : c.steps) {
+            if (step.id == -2) {
+                // Row 2 of the material list (200 ℃).
+                auto* list = c.page->ControlAs<QTreeWidget>(1213);
+                ASSERT_NE(list->topLevelItem(2), nullptr);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  list->visualItemRect(list->topLevelItem(2)).center());
+            } else if (step.id == 1033) {
+                c.page->ControlAs<QComboBox>(1033)->setCurrentText(Q(step.text));
+            } else if (!step.text) {
+                auto* radio = c.page->ControlAs<QAbstractButton>(step.id);
+                QTest::mouseClick(radio, Qt::LeftButton, Qt::NoModifier, QPoint(5, radio->height() / 2));
+            } else {
+                TypeAndReturn(c.page, step.id, step.text);
+            }
+        }
+        const std::string after = theApp.InputDocument.SaveInputText("");
+        EXPECT_EQ(Missing(Lines(after), Lines(before)), c.added);
+        EXPECT_EQ(Missing(Lines(before), Lines(after)), c.removed);
+    }
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <fstream>
 
 #include "InputPageTestSupport.h"
+#include "model/CrackSampling.h"
 #include "pages/NeutronDlgPage.h"
+#include "platform/NumberText.h"
 #include "platform/RecordingUi.h"
 
 namespace vorlik::test {
@@ -134,6 +136,12 @@ TEST_F(NeutronPageTest, WithAMapARefreshStoresNothingAndACommitOfTheDeviationDro
     EXPECT_EQ(theApp.InputDocument.SaveInputText(""), before);
     EXPECT_EQ(Fluence().ToString("%s %g %g"), "Normal 3.5 0.4");
     EXPECT_EQ(page->LastPreview.Shown, "READ FROM FILE");
+    // The editor shows what the run uses: the mean comes from the map.
+    EXPECT_EQ(As<QComboBox>(1033)->currentText(), Q("正規分布"));
+    EXPECT_EQ(TextOf(1034), "0");
+    EXPECT_EQ(TextOf(1035), "0.4");
+    EXPECT_EQ(TextOf(1036), "");
+    EXPECT_EQ(TextOf(1037), "");
     host.lines.clear();
     Commit(1035, "0.5");
     EXPECT_EQ(host.lines, std::vector<std::string>{"中性子照射量の分布パラメータを変更しました。"});
@@ -141,6 +149,37 @@ TEST_F(NeutronPageTest, WithAMapARefreshStoresNothingAndACommitOfTheDeviationDro
     EXPECT_EQ(Fluence().GetMaxLimitString("%g"), "");
     EXPECT_EQ(Fluence().GetMinLimitString("%g"), "");
     EXPECT_EQ(Neutron().plant_efpy.ToString("%g"), "48");
+}
+
+// A case that names a map holds whatever fluence it was saved with; the run takes only its spread, as a
+// normal distribution of mean 0, and that is what the page shows, storing nothing.
+TEST_F(NeutronPageTest, WithAMapTheEditorShowsWhatTheRunUses) {
+    struct Case {
+        const char* text;
+        const char* mean;
+        const char* sigma;
+    };
+    const Case cases[] = {
+        {"Normal 3.5 0.4", "0", "0.4"},
+        {"Normal 0 0.45", "0", "0.45"},
+        {"Weibull 2 3", "0", "3"},
+        {"Uniform 1 2", "0", "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Fluence().Set(c.text);
+        Fluence().SetMaxLimit("7");
+        const std::string before = theApp.InputDocument.SaveInputText("");
+        page->UpdateControls(1);
+        page->setFocus();
+        QTest::keyClick(page.get(), Qt::Key_Return);
+        EXPECT_EQ(As<QComboBox>(1033)->currentText(), Q("正規分布"));
+        EXPECT_EQ(TextOf(1034), c.mean);
+        EXPECT_EQ(TextOf(1035), c.sigma);
+        EXPECT_EQ(CAtof(TextOf(1035)), FluenceMapSpread(Neutron()));
+        EXPECT_EQ(TextOf(1036), "");
+        EXPECT_EQ(theApp.InputDocument.SaveInputText(""), before);
+    }
 }
 
 TEST_F(NeutronPageTest, BadMapIsReportedAndLeavesTheFluenceAlone) {

@@ -37,7 +37,8 @@ TEST_F(WindowTest, StartsOnTheGeneralPageWithItsPaneAndTheTwoOpeningLines) {
         QRect rect;
     };
     const Button buttons[] = {
-        {1014, "一般情報へ戻る", false, {0, 528, 78, 30}}, {1000, "初期化", true, {84, 528, 66, 30}},
+        // 1014 reaches 1000 (56 units, not 52), so that its caption shows whole.
+        {1014, "一般情報へ戻る", false, {0, 528, 84, 30}}, {1000, "初期化", true, {84, 528, 66, 30}},
         {1001, "読　込", true, {150, 528, 48, 30}},        {1016, "取 込", true, {198, 528, 48, 30}},
         {1002, "保　存", true, {246, 528, 48, 30}},        {1003, "確　認", true, {294, 528, 66, 30}},
         {1004, "解析実行", true, {360, 528, 66, 30}},      {1, "終　了", true, {432, 528, 66, 30}},

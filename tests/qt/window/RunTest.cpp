@@ -44,8 +44,20 @@ ResultParts SplitResultFile(const std::string& resultPath) {
     return parts;
 }
 
+const char kExitQuestion[] = "解析の実行中です。強制終了しますか？";
+
+// The file dialogs and questions of the window are answered through its services, from a script.
 class RunWindowTest : public WindowTest {
 protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        script = std::make_unique<ScriptedDialogs>(window->Services());
+        SetUi(script.get());
+    }
+    void TearDown() override {
+        SetUi(&window->Services());
+        WindowTest::TearDown();
+    }
     void LoadSampleCase(int transients) {
         ASSERT_TRUE(Doc().LoadInputFile(SampleFile("PWRnoEVENT.dat"), 0));
         for (int i = 0; i < transients; ++i) ASSERT_TRUE(Doc().LoadInputFile(Transient(kTransients[i]), 1));
@@ -53,21 +65,20 @@ protected:
         window->SelectPage(101);
     }
     ScratchFolder scratch;
+    std::unique_ptr<ScriptedDialogs> script;
 };
 
 TEST_F(RunWindowTest, ExitDuringARunAnsweredNoLetsTheRunComplete) {
     LoadSampleCase(2);
     const std::string run = scratch.File("run.dat");
-    ModalAnswerer answers({File(run)});
+    script->QueueFile(run);
     Click(1004);
     ASSERT_TRUE(window->AnalysisRunning());
-    answers.Add(Button(7));
+    script->QueueAnswer(7);
     Click(1);
     EXPECT_TRUE(window->isVisible());
-    ASSERT_GE(answers.BoxTexts().size(), 1u);
-    EXPECT_EQ(answers.BoxTexts()[0], "解析の実行中です。強制終了しますか？");
-    const auto lines = window->ChangeLogLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "解析を続行します。"), lines.end());
+    EXPECT_EQ(script->Seen().back(), std::string("question ") + kExitQuestion);
+    EXPECT_EQ(LastLine(), "解析を続行します。");
     ASSERT_TRUE(WaitForRunEnd());
     EXPECT_TRUE(fs::exists(run + ".out"));
     EXPECT_NE(Doc().CurrentResults, nullptr);
@@ -75,19 +86,48 @@ TEST_F(RunWindowTest, ExitDuringARunAnsweredNoLetsTheRunComplete) {
     EXPECT_EQ(VisiblePages(), std::vector<int>{120});
 }
 
+// The run ends while the exit question is open (the question's own event loop takes the end of the run):
+// the question is closed, and nothing is logged for it after the end line.
+TEST_F(RunWindowTest, TheRunEndingWhileTheExitQuestionIsOpenClosesIt) {
+    LoadSampleCase(2);
+    const std::string run = scratch.File("run.dat");
+    script->QueueFile(run);
+    Click(1004);
+    ASSERT_TRUE(window->AnalysisRunning());
+    script->ShowUnscriptedQuestions = true;
+    // Left open; answered No only if it were still open once the run had ended.
+    ModalAnswerer answers({ButtonOnce(7, [this] { return !window->AnalysisRunning(); })});
+    Click(1);
+    EXPECT_EQ(script->Seen().back(), std::string("question ") + kExitQuestion);
+    EXPECT_EQ(answers.AnswersGiven(), 0u);  // the window closed it
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->AnalysisRunning());
+    const auto lines = window->ChangeLogLines();
+    EXPECT_EQ(lines.back(), "解析を終了しました。");
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "解析を続行します。"), lines.end());
+    EXPECT_TRUE(fs::exists(run + ".out"));
+    EXPECT_NE(Doc().CurrentResults, nullptr);
+    EXPECT_EQ(VisiblePages(), std::vector<int>{120});
+    // With the run over, exit asks nothing.
+    const size_t asked = script->Seen().size();
+    Click(1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(script->Seen().size(), asked);
+}
+
 TEST_F(RunWindowTest, TheCloseBoxDuringARunAsksStopsTheRunAndWritesNoResultFile) {
     LoadSampleCase(13);
     const std::string run = scratch.File("run.dat");
-    ModalAnswerer answers({File(run)});
+    script->QueueFile(run);
     Click(1004);
     ASSERT_TRUE(window->AnalysisRunning());
-    answers.Add(Button(6));
+    script->QueueAnswer(6);
     window->close();
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->AnalysisRunning());
     EXPECT_EQ(theApp.AnalysisThread, nullptr);
-    ASSERT_GE(answers.BoxTexts().size(), 1u);
-    EXPECT_EQ(answers.BoxTexts()[0], "解析の実行中です。強制終了しますか？");
+    EXPECT_EQ(script->Seen().back(), std::string("question ") + kExitQuestion);
     EXPECT_FALSE(fs::exists(run + ".out"));
     std::string stopLine;
     Utf8ToCp932("解析を強制終了しました。\r\n", stopLine);
@@ -95,27 +135,35 @@ TEST_F(RunWindowTest, TheCloseBoxDuringARunAsksStopsTheRunAndWritesNoResultFile)
 }
 
 TEST_F(RunWindowTest, TheSampleCaseEndToEndAndAgainstTheHeadlessRunner) {
+    const std::string filter = "file 入力データファイル（*.dat)|*.dat|全て(*.*)|*.*||";
     // Load and save elsewhere: the same bytes.
     const std::string saved = scratch.File("saved.dat");
-    {
-        ModalAnswerer answers({Button(6), File(SampleFile("PWRnoEVENT.dat")), File(saved)});
-        Click(1001);
-        EXPECT_EQ(window->ChangeLogLines(), std::vector<std::string>{"全てのデータをファイルから読み込みました。"});
-        Click(1002);
-        EXPECT_EQ(LastLine(), "全てのデータをファイルに保存しました。");
-        EXPECT_EQ(ReadFile(saved), ReadFile(SampleFile("PWRnoEVENT.dat")));
-    }
+    script->QueueAnswer(6);
+    script->QueueFile(SampleFile("PWRnoEVENT.dat"));
+    script->QueueFile(saved);
+    Click(1001);
+    EXPECT_EQ(window->ChangeLogLines(), std::vector<std::string>{"全てのデータをファイルから読み込みました。"});
+    Click(1002);
+    EXPECT_EQ(LastLine(), "全てのデータをファイルに保存しました。");
+    EXPECT_EQ(ReadFile(saved), ReadFile(SampleFile("PWRnoEVENT.dat")));
     // Import the thirteen transients.
     for (const char* name : kTransients) {
-        ModalAnswerer answers({Button(6), File(Transient(name))});
+        script->QueueAnswer(6);
+        script->QueueFile(Transient(name));
         Click(1016);
         ASSERT_EQ(window->ChangeLogLines(), std::vector<std::string>{"全てのデータをファイルから取り込みました。"});
     }
     ASSERT_EQ(Doc().events.GetCount(), 13);
     Doc().materials.max_sample.Set("20");
+    std::vector<std::string> asked = {"question 今までの入力データが全て消去されます。\rよろしいですか？", filter, filter};
+    for (size_t i = 0; i < std::size(kTransients); ++i) {
+        asked.push_back("question 一部の入力データが上書きされます。\rよろしいですか？");
+        asked.push_back(filter);
+    }
+    EXPECT_EQ(script->Seen(), asked);
 
     const std::string run = scratch.File("run.dat");
-    ModalAnswerer answers({File(run)});
+    script->QueueFile(run);
     Click(1004);
     ASSERT_TRUE(window->AnalysisRunning());
     EXPECT_EQ(LastLine(), "解析を開始しました。");
@@ -133,7 +181,9 @@ TEST_F(RunWindowTest, TheSampleCaseEndToEndAndAgainstTheHeadlessRunner) {
     for (int id : {1002, 1003, 1004, 1016}) EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_TRUE(Enabled(1008));
     EXPECT_EQ(VisiblePages(), std::vector<int>{120});
-    EXPECT_TRUE(answers.BoxTexts().empty());
+    // The run's file dialog and nothing else: no box came up during the run.
+    asked.push_back(filter);
+    EXPECT_EQ(script->Seen(), asked);
     ASSERT_TRUE(fs::exists(run + ".out"));
 
     // The headless runner on a copy of the run's input file.
