@@ -122,6 +122,25 @@ void FillCrackFluxes(CrackList& list, const MaterialData& weld) {
     }
 }
 
+bool CrackCountWithinBound(double expected) { return expected <= kMaxExpectedCrackCount; }
+
+double CrackDensityBound(const RandomVariable& density, RandomEngine& engine) {
+    double low = 0.0;
+    double high = 0.0;
+    switch (density.Type) {
+        case RandomVariableType::Uniform:
+        case RandomVariableType::Normal:
+        case RandomVariableType::Lognormal:
+        case RandomVariableType::Weibull:
+        case RandomVariableType::Exponential:
+            if (density.Flags & RandomVariableFlags::MaxLimitSet) return density.MaxLimit;
+            return density.Get(engine, kCrackDensityQuantile);
+        default:
+            // A value, or the largest row of a table: what every draw stays below.
+            return density.DrawRange(low, high) ? high : 0.0;
+    }
+}
+
 double ExpectedCrackCount(const CrackSet& cracks, const PlantData& plant, int sampleCount) {
     if (sampleCount < 1) return 0.0;
     // Its own engine: a check never moves the run's stream.
@@ -136,7 +155,7 @@ double ExpectedCrackCount(const CrackSet& cracks, const PlantData& plant, int sa
         const VflawFile& table = v->vflaw;
         if (table.Path.empty()) {
             if (!v->crack_density.IsDefined()) continue;
-            const double density = v->crack_density.Get(engine, 0.5);
+            const double density = CrackDensityBound(v->crack_density, engine);
             if (!std::isfinite(density)) return density;
             total += size * std::max(0.0, density) * sampleCount;
             continue;
@@ -167,6 +186,13 @@ CrackProbabilities CrackSampler::CrackProbabilitiesOf(const LatinHypercubeStrata
     if (!Lhs()) return p;
     for (int d = 1; d <= 7; ++d) p[static_cast<size_t>(d - 1)] = LatinHypercubeProbability(strata, d, i, engine_);
     return p;
+}
+
+bool CrackSampler::Admit(int count) {
+    if (limitReached_) return false;
+    const long long held = sources_.cracks->InstanceCount;
+    if (static_cast<long long>(count) > sources_.CrackLimit - held) limitReached_ = true;
+    return !limitReached_;
 }
 
 void CrackSampler::Append(std::unique_ptr<CrackInstance> crack, int kindCode, int& k, int& o) {
@@ -215,7 +241,7 @@ void CrackSampler::GenerateAssumedCracks(const std::string& token, int s, int& k
         const double u = Lhs() ? pCount : uniform.Get(engine_, -1.0);
         if (surface && u < expected) count = 1;
     }
-    if (count == 0) return;
+    if (count == 0 || !Admit(count)) return;
 
     LatinHypercubeStrata strata;
     SetupLatinHypercube(strata, count, 8, engine_);
@@ -263,6 +289,7 @@ void CrackSampler::GenerateVflawCracks(const CrackData& v, const std::string& to
         int count = ToCount(expected + 0.5);
         if (surface && count < 1 && u < expected) count = 1;
         if (count <= 0) continue;
+        if (!Admit(count)) return;
 
         LatinHypercubeStrata strata;
         SetupLatinHypercube(strata, count, 8, engine_);

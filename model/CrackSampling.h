@@ -21,6 +21,13 @@ class NeutronData;
 class PlantData;
 class RandomVariable;
 
+// The most cracks a run may sample in all: the crack list and the result file grow with it, and far more
+// than this would not fit the memory of the machines the program runs on.
+constexpr double kMaxExpectedCrackCount = 1e7;
+// Validation code of a case whose expected crack count exceeds that bound; also the message of a run that
+// draws past it.
+constexpr int kCrackCountTooLarge = 2700;
+
 // What the sampling reads and where it writes; nothing is owned.
 struct CrackSamplingSources {
     const PlantData* plant = nullptr;
@@ -32,17 +39,27 @@ struct CrackSamplingSources {
     const FluenceMap* map = nullptr;
     int LhsNotUsed = 1;  // 0: Latin hypercube sampling
     RandomEngine* engine = nullptr;
+    // The most cracks the list may hold; a category whose cracks would pass it appends none of them.
+    long long CrackLimit = static_cast<long long>(kMaxExpectedCrackCount);
 };
 
-// The most cracks a run may sample in all: the crack list and the result file grow with it, and far more
-// than this would not fit the memory of the machines the program runs on.
-constexpr double kMaxExpectedCrackCount = 1e7;
-// Validation code of a case whose expected crack count exceeds that bound.
-constexpr int kCrackCountTooLarge = 2700;
 
-// The number of cracks a run of the case is expected to sample: for each crack category the plant type
-// uses, the size of its region times its density (a distribution taken at its median, a VFLAW table row by
-// row for the block each sample reads), over every material sample. Not finite when a density is not.
+// Whether an expected crack count (ExpectedCrackCount) passes the check: at most kMaxExpectedCrackCount,
+// that bound itself included; NaN fails.
+bool CrackCountWithinBound(double expected);
+
+// The quantile at which a crack density without a maximum limit is taken for the bound of the crack count:
+// few samples draw above it, and a run that still draws past the bound stops (CrackSampler::CrackLimit).
+constexpr double kCrackDensityQuantile = 0.999;
+
+// The density the bound of the crack count takes for a category: the maximum limit of a distribution where
+// it is set (no draw exceeds it), else its 99.9 % quantile (kCrackDensityQuantile); a value as it is; the
+// largest row of a table.
+double CrackDensityBound(const RandomVariable& density, RandomEngine& engine);
+
+// The number of cracks a run of the case can be expected to sample at most: for each crack category the
+// plant type uses, the size of its region times its density (CrackDensityBound; a VFLAW table row by row for
+// the block each sample reads), over every material sample. Not finite when a density is not.
 double ExpectedCrackCount(const CrackSet& cracks, const PlantData& plant, int sampleCount);
 
 // The stratified probabilities p1..p7 of one crack (index 0 holds p1); all -1 under plain sampling.
@@ -66,7 +83,12 @@ public:
     // Sets ParentFlux and ChildFlux.
     void AssignCrackFlux(CrackInstance& crack, double p5, double p6);
 
+    // True once a category's cracks would have passed CrackLimit; from then on nothing is appended.
+    bool LimitReached() const { return limitReached_; }
+
 private:
+    // False (and LimitReached) when count more cracks would pass CrackLimit.
+    bool Admit(int count);
     bool Lhs() const { return sources_.LhsNotUsed == 0; }
     bool MapInUse() const;
     // p1..p7 of crack i of the strata, each with its own jitter draw; all -1 under plain sampling.
@@ -75,6 +97,7 @@ private:
 
     CrackSamplingSources sources_;
     RandomEngine& engine_;
+    bool limitReached_ = false;
 };
 
 // The fluence-map region kind of a crack: base metal for a crack growing in base metal, else girth weld for
