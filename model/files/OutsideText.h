@@ -28,8 +28,15 @@ std::vector<std::string> SplitOutsideFields(const std::string& line, char separa
 // begins with the separator has an empty label, and every field of it is a value.
 std::vector<std::string> SplitLabelledFields(const std::string& line, char separator);
 
+// A field of an outside file is a number only when the whole field is one: blanks around it are allowed,
+// anything else inside it (a letter, a NUL byte, a second number) makes it no number, and the readers refuse
+// the file. Reals as the C runtime's strtod reads them, integers decimal with an optional sign and within the
+// range of int, whatever the process locale. False (value 0) when the field is no such number.
+bool OutsideNumber(const std::string& field, double& value);
+bool OutsideWholeInt(const std::string& field, int& value);
+
 // Numbers as the C runtime's atoi and atof read them (leading blanks skipped, longest numeric prefix,
-// 0 when there is none), whatever the process locale.
+// 0 when there is none), whatever the process locale: for echoing a file that its reader has accepted.
 int OutsideInt(const std::string& field);
 double OutsideReal(const std::string& field);
 
