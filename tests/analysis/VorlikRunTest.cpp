@@ -327,5 +327,25 @@ TEST_F(VorlikRunTest, FailuresExitNonZeroWithAMessage) {
     EXPECT_FALSE(FileExists(folder_.File("nodir/run.dat.log")));
 }
 
+// A report choice that no result can have is refused before anything runs, with the range there is.
+TEST_F(VorlikRunTest, ReportChoicesOutOfRangeAreRefusedBeforeTheRun) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--report", "r.xlsx", "--efpy", "60", "case.dat"}, "vorlik-run: no EFPY 60 (EFPY 0 to 48)\n"},
+        {{"--report", "r.xlsx", "--efpy", "-1e-300", "case.dat"}, "vorlik-run: no EFPY -1e-300 (EFPY 0 to 48)\n"},
+        {{"--report", "r.xlsx", "--event", "2", "case.dat"}, "vorlik-run: no event 2 (events 1 to 1)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const Outcome run = RunRunner(folder_, c.args);
+        EXPECT_EQ(run.status, 64);
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_FALSE(FileExists(folder_.File("case.dat.out")));
+        EXPECT_FALSE(FileExists(folder_.File("case.dat.log")));
+    }
+}
+
 }  // namespace
 }  // namespace vorlik
