@@ -69,9 +69,9 @@ void FluenceMap::SetDefaults() {
     Resize(kGrowth);
 }
 
-int FluenceMap::ReadPascalFluenceMap(const std::string& path) {
+int FluenceMap::ReadPascalFluenceMap(const std::string& path, std::string* readError) {
     std::vector<std::string> lines;
-    if (!ReadOutsideTextLines(path, lines)) return kFluenceMapCannotRead;
+    if (!ReadOutsideTextLines(path, lines, readError)) return kFluenceMapCannotRead;
     SetDefaults();
 
     auto line = [&lines](size_t index) -> const std::string* {
@@ -175,9 +175,9 @@ int FluenceMap::ReadPascalFluenceMap(const std::string& path) {
     return 0;
 }
 
-int FluenceMap::ReadFavorFluenceMap(const std::string& path) {
+int FluenceMap::ReadFavorFluenceMap(const std::string& path, std::string* readError) {
     std::vector<std::string> lines;
-    if (!ReadOutsideTextLines(path, lines)) return kFluenceMapCannotRead;
+    if (!ReadOutsideTextLines(path, lines, readError)) return kFluenceMapCannotRead;
     SetDefaults();
 
     // No region line can fill a position beyond the lines of the file: a child number past them, or a
@@ -252,26 +252,35 @@ int FluenceMap::CheckAndNormalise() {
     return 0;
 }
 
+std::string FluenceMapReadFailureMessage(const std::string& path, const std::string& cause) {
+    return "照射量分布マップデータの外部ファイルの読込に失敗しました（" + cause + "）：" + path;
+}
+
 int FluenceMap::ImportFluenceMap(const std::string& path) {
     std::string current = path;
     for (;;) {
         const FluenceMapFormat format = FluenceMapFormatOf(current);
         int result = kFluenceMapBadExtension;
+        std::string cause;
         if (format == FluenceMapFormat::Favor)
-            result = ReadFavorFluenceMap(current);
+            result = ReadFavorFluenceMap(current, &cause);
         else if (format == FluenceMapFormat::Pascal)
-            result = ReadPascalFluenceMap(current);
+            result = ReadPascalFluenceMap(current, &cause);
         Path = current;
         if (result == 0) {
             result = CheckAndNormalise();
             if (result == 0) return 0;
         } else if (result == kFluenceMapCannotRead) {
+            // A file that is not there is no file of bad contents: say which file and why, then ask for it.
+            ReportOutsideMessage(FluenceMapReadFailureMessage(current, cause));
             std::string chosen;
             if (ChooseOutsideFile("PASCAL ファイル（*.csv)|*.csv|FAVOR ファイル（*.in)|*.in|全て(*.*)|*.*||", "csv",
                                   chosen)) {
                 current = chosen;
                 continue;
             }
+            SetDefaults();
+            return result;
         }
         ReportOutsideMessage(kBadMapMessage);
         SetDefaults();

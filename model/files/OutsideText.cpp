@@ -23,11 +23,14 @@ std::string StartFolder() {
 
 void BindStartFolder(const std::string* folder) { g_startFolder = folder; }
 
-bool ReadOutsideTextLines(const std::string& path, std::vector<std::string>& lines) {
+bool ReadOutsideTextLines(const std::string& path, std::vector<std::string>& lines, std::string* error) {
     lines.clear();
-    if (path.empty()) return false;
+    if (path.empty()) {
+        if (error) *error = "no file named";
+        return false;
+    }
     std::string bytes;
-    if (!ReadWholeFile(ResolveStoredPath(path, StartFolder()), bytes)) return false;
+    if (!ReadWholeFile(ResolveStoredPath(path, StartFolder()), bytes, error)) return false;
     std::string text;
     if (StripUtf8Bom(bytes)) {
         text = std::move(bytes);

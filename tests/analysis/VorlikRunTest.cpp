@@ -277,8 +277,13 @@ TEST_F(VorlikRunTest, UnreadableOutsideFileStopsBeforeAnythingIsSaved) {
     struct Case {
         const char* name;
         std::string mapBytes;  // empty: no map file at all
+        std::string message;   // what the reader said
     };
-    const Case cases[] = {{"map cut to 300 bytes", map.substr(0, 300)}, {"map missing", std::string()}};
+    const Case cases[] = {
+        {"map cut to 300 bytes", map.substr(0, 300), "照射量分布マップデータの内容が不適切です。"},
+        {"map missing", std::string(),
+         "照射量分布マップデータの外部ファイルの読込に失敗しました（No such file or directory）：" + folder_.File("map.csv")},
+    };
     const std::string original = FromCp932(test::ReadFile(folder_.File("case.dat")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,6 +300,7 @@ TEST_F(VorlikRunTest, UnreadableOutsideFileStopsBeforeAnythingIsSaved) {
         EXPECT_NE(run.err.find("vorlik-run: an outside file named by case.dat cannot be read; nothing was saved\n"),
                   std::string::npos)
             << run.err;
+        EXPECT_NE(run.err.find(c.message + "\n"), std::string::npos) << run.err;
         EXPECT_TRUE(test::ReadFile(folder_.File("case.dat")) == bytes);
         EXPECT_FALSE(FileExists(folder_.File("case.dat.out")));
         EXPECT_FALSE(FileExists(folder_.File("case.dat.log")));
