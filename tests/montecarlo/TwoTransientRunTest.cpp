@@ -1,10 +1,10 @@
-// The replay of one crack after a run (what the per-crack sheets of the report show) gives what the run
-// computed for it, under every transient: the crack's draws come from the stream of (seed, transient, crack),
-// so a case whose plant value is a distribution tells a replay bound to the wrong transient at once.
+// A run of two transients checked against what it is made of: the replay of each crack, and the yearly
+// frequencies as sums over the transients.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,38 +45,70 @@ std::vector<CrackLine> CrackLines(const std::string& logPath) {
     return lines;
 }
 
-TEST(CrackReplay, EveryTransientReplaysTheRunsOwnNumbersWithADistributedPlantValue) {
-    ScopedRecordingUi ui;
-    test::ScratchFolder folder;
-    const std::string casePath = folder.File("case.dat");
-    const std::string resultPath = casePath + ".out";
-    InstallResultFileHandlers();
-    InputDocument& document = theApp.InputDocument;
-    testing::internal::CaptureStdout();
-    test::WriteFile(casePath, test::ReadFile(test::DataPath("analysis/pwr_run.dat")));
-    ASSERT_TRUE(document.LoadInputFile(casePath, 0));
-    document.materials.max_sample.Set("4");
-    // A second transient, colder than the first, and an irradiation temperature that every crack draws
-    // anew from its own stream.
-    TransientEvent second = *document.events.GetEvent(0);
-    second.event_name = "冷却事象B";
-    second.time_temperature.ResetTable();
-    second.time_temperature.ParseRow("0 288");
-    second.time_temperature.ParseRow("60 120");
-    second.time_temperature.ParseRow("1000 10");
-    *document.events.InsertEvent(1) = second;
-    document.plant.irradiation_temperature.Reset(RandomVariableType::Normal);
-    document.plant.irradiation_temperature.Set("Normal 288 15");
-    theApp.MaxThreads = std::max(theApp.MaxThreads, 4);
-    ASSERT_EQ(ValidateDocument(theApp), 0);
-    document.CreateResults(1);
-    document.CurrentResults->ResultPath = resultPath;
-    ASSERT_TRUE(document.SaveInputFile(casePath));
-    const bool completed = RunAnalysis();
-    testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(completed);
+// One run of the sample run case with 20 material samples, a second transient colder than the first, a weld
+// metal without strength, and
+// an irradiation temperature that every crack draws anew from its own stream; shared by the tests below.
+class TwoTransientRun : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = std::make_unique<test::ScratchFolder>();
+        ScopedRecordingUi ui;
+        const std::string casePath = folder_->File("case.dat");
+        resultPath_ = casePath + ".out";
+        InstallResultFileHandlers();
+        InputDocument& document = theApp.InputDocument;
+        testing::internal::CaptureStdout();
+        test::WriteFile(casePath, test::ReadFile(test::DataPath("analysis/pwr_run.dat")));
+        bool ready = document.LoadInputFile(casePath, 0);
+        document.materials.max_sample.Set("20");
+        if (ready) {
+            TransientEvent second = *document.events.GetEvent(0);
+            second.event_name = "冷却事象B";
+            second.time_temperature.ResetTable();
+            second.time_temperature.ParseRow("0 288");
+            second.time_temperature.ParseRow("60 120");
+            second.time_temperature.ParseRow("1000 10");
+            *document.events.InsertEvent(1) = second;
+        }
+        // A weld metal of no strength: a weld crack that initiates runs through the wall.
+        for (XYTable* table : {&document.materials.weld.temp_yield, &document.materials.weld.temp_tensile}) {
+            table->ResetTable();
+            table->ParseRow("20 1");
+            table->ParseRow("350 1");
+        }
+        document.plant.irradiation_temperature.Reset(RandomVariableType::Normal);
+        document.plant.irradiation_temperature.Set("Normal 288 15");
+        theApp.MaxThreads = std::max(theApp.MaxThreads, 4);
+        ready = ready && ValidateDocument(theApp) == 0;
+        document.CreateResults(1);
+        document.CurrentResults->ResultPath = resultPath_;
+        ran_ = ready && document.SaveInputFile(casePath) && RunAnalysis();
+        testing::internal::GetCapturedStdout();
+    }
+    static void TearDownTestSuite() {
+        theApp.InputDocument.ResetDocument(1);
+        theApp.InputDocument.ResetDocument(0);
+        SetResultFileLoader(nullptr);
+        folder_.reset();
+    }
+    void SetUp() override { ASSERT_TRUE(ran_); }
 
-    const std::vector<CrackLine> lines = CrackLines(LogPathForResult(resultPath));
+    static std::unique_ptr<test::ScratchFolder> folder_;
+    static std::string resultPath_;
+    static bool ran_;
+    ScopedRecordingUi ui_;
+};
+
+std::unique_ptr<test::ScratchFolder> TwoTransientRun::folder_;
+std::string TwoTransientRun::resultPath_;
+bool TwoTransientRun::ran_ = false;
+
+// The replay of one crack after a run (what the per-crack sheets of the report show) gives what the run
+// computed for it under every transient: the crack's draws come from the stream of (seed, transient, crack),
+// so a replay bound to another transient draws other plant values.
+TEST_F(TwoTransientRun, EveryTransientReplaysTheRunsOwnNumbersWithADistributedPlantValue) {
+    InputDocument& document = theApp.InputDocument;
+    const std::vector<CrackLine> lines = CrackLines(LogPathForResult(resultPath_));
     int secondTransientLines = 0;
     for (int eventIndex = 0; eventIndex < 2; ++eventIndex) {
         const std::string name = document.events.GetEvent(eventIndex)->event_name;
@@ -101,10 +133,45 @@ TEST(CrackReplay, EveryTransientReplaysTheRunsOwnNumbersWithADistributedPlantVal
     // The crack's plant value is its own draw: two cracks see different irradiation temperatures.
     const CrackReplay replay(document, theApp, theApp.SifCalculator, static_cast<std::uint32_t>(SeedUsed), 1);
     EXPECT_NE(replay.PlantFor(0).IrradiationTemperature, replay.PlantFor(1).IrradiationTemperature);
+}
 
-    document.ResetDocument(1);
-    document.ResetDocument(0);
-    SetResultFileLoader(nullptr);
+// The yearly frequencies of the run are the sums over its transients, in list order, of the transient's
+// mean yearly frequency times its conditional probability at each EFPY (the percentiles alike).
+TEST_F(TwoTransientRun, YearlyFrequenciesAreTheFrequencyWeightedSumsOverTheTransients) {
+    const InputDocument& document = theApp.InputDocument;
+    const AnalysisResults& results = *document.CurrentResults;
+    const TransientEvent& a = *document.events.GetEvent(0);
+    const TransientEvent& b = *document.events.GetEvent(1);
+    // The case's Fixed 1e-06, averaged over one draw per crack.
+    ASSERT_NEAR(a.MeanFrequency, 1e-6, 1e-17);
+    ASSERT_NEAR(b.MeanFrequency, 1e-6, 1e-17);
+    ASSERT_GT(a.CpiMean[48], 0.0);
+    ASSERT_GT(b.CpiMean[48], a.CpiMean[48]);  // the colder transient initiates more
+    ASSERT_GT(b.CpfMean[48], 0.0);
+    const struct {
+        const char* name;
+        const EfpyArray& frequency;
+        const EfpyArray TransientEvent::*probability;
+    } arrays[] = {
+        {"initiation mean", results.InitiationFrequencyMean, &TransientEvent::CpiMean},
+        {"initiation 95", results.InitiationFrequency95, &TransientEvent::Cpi95},
+        {"initiation 99", results.InitiationFrequency99, &TransientEvent::Cpi99},
+        {"initiation 99.9", results.InitiationFrequency999, &TransientEvent::Cpi999},
+        {"failure mean", results.FailureFrequencyMean, &TransientEvent::CpfMean},
+        {"failure 95", results.FailureFrequency95, &TransientEvent::Cpf95},
+        {"failure 99", results.FailureFrequency99, &TransientEvent::Cpf99},
+        {"failure 99.9", results.FailureFrequency999, &TransientEvent::Cpf999},
+    };
+    for (const auto& array : arrays) {
+        SCOPED_TRACE(array.name);
+        for (std::size_t j = 0; j < 49; ++j) {
+            const double expected =
+                0.0 + a.MeanFrequency * (a.*array.probability)[j] + b.MeanFrequency * (b.*array.probability)[j];
+            EXPECT_DOUBLE_EQ(array.frequency[j], expected) << "EFPY " << j;
+        }
+    }
+    EXPECT_GT(results.InitiationFrequencyMean[48], 0.0);
+    EXPECT_GT(results.FailureFrequencyMean[48], 0.0);
 }
 
 }  // namespace
