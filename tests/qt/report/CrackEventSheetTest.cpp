@@ -509,7 +509,9 @@ TEST_F(CrackEventSheetThreeEvents, SheetsFollowTheEventListAndTheConsoleNamesThe
 
 // A plant value that is a distribution is drawn by each crack from the stream of (seed, transient, crack):
 // the per-crack sheet of the second transient shows what the run's log says for that transient.
-TEST_F(CrackEventSheetThreeEvents, TheSecondTransientsSheetsMatchTheRunWithADistributedPlantValue) {
+using CrackEventSheetTwoEvents = CrackEventSheetThreeEvents;
+
+TEST_F(CrackEventSheetTwoEvents, TheSecondTransientsSheetsMatchTheRunWithADistributedPlantValue) {
     const std::string casePath = folder_.File("two.dat"), resultPath = folder_.File("two.dat.out");
     test::WriteFile(casePath, test::SmallCaseBytes(4, 2));
     InstallResultFileHandlers();
