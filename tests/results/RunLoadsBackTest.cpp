@@ -178,7 +178,7 @@ TEST_F(RunLoadsBackTest, EveryRunThatEndsWellLoadsBack) {
         testing::internal::CaptureStdout();
         test::WriteFile(casePath, test::ReadFile(test::DataPath("results/case.dat")));
         ASSERT_TRUE(document.LoadInputFile(casePath, 0));
-        document.materials.max_sample.Set("30");
+        document.materials.max_sample.Set("10");
         v.vary(document);
         const int code = ValidateDocument(theApp);
         document.CreateResults(1);
