@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "model/CrackData.h"
 #include "model/CrackSet.h"
@@ -124,21 +125,45 @@ void FillCrackFluxes(CrackList& list, const MaterialData& weld) {
 
 bool CrackCountWithinBound(double expected) { return expected <= kMaxExpectedCrackCount; }
 
-double CrackDensityBound(const RandomVariable& density, RandomEngine& engine) {
-    double low = 0.0;
-    double high = 0.0;
+double CrackDensityMean(const RandomVariable& density, RandomEngine& engine) {
     switch (density.Type) {
         case RandomVariableType::Uniform:
         case RandomVariableType::Normal:
         case RandomVariableType::Lognormal:
         case RandomVariableType::Weibull:
         case RandomVariableType::Exponential:
-            if (density.Flags & RandomVariableFlags::MaxLimitSet) return density.MaxLimit;
-            return density.Get(engine, kCrackDensityQuantile);
-        default:
-            // A value, or the largest row of a table: what every draw stays below.
-            return density.DrawRange(low, high) ? high : 0.0;
+        case RandomVariableType::Table:
+            break;
+        default: {
+            double low = 0.0;
+            double high = 0.0;
+            return density.DrawRange(low, high) ? std::max(0.0, high) : 0.0;
+        }
     }
+    // Midpoint rule on panels that halve towards 1, so that a heavy upper tail counts down to 2^-40 (a
+    // standard normal quantile of about 7); the last panel runs to 1. A node beyond a limit is a draw the run
+    // rejects, so the mean is over the nodes it keeps.
+    constexpr int kPanels = 40;
+    constexpr int kNodes = 64;
+    const bool capped = (density.Flags & RandomVariableFlags::MaxLimitSet) != 0;
+    double sum = 0.0;
+    double kept = 0.0;
+    double from = 0.0;
+    double width = 0.5;
+    for (int panel = 0; panel <= kPanels; ++panel, width *= 0.5) {
+        const double w = (panel == kPanels ? 1.0 - from : width) / kNodes;
+        for (int i = 0; i < kNodes; ++i) {
+            double draw = 0.0;
+            if (density.GetRandom(engine, draw, from + (i + 0.5) * w)) {
+                sum += std::max(0.0, draw) * w;
+                kept += w;
+            } else if (!std::isfinite(draw) && !capped) {
+                return std::numeric_limits<double>::infinity();
+            }
+        }
+        from += w * kNodes;
+    }
+    return kept > 0.0 ? sum / kept : 0.0;
 }
 
 double ExpectedCrackCount(const CrackSet& cracks, const PlantData& plant, int sampleCount) {
@@ -155,7 +180,7 @@ double ExpectedCrackCount(const CrackSet& cracks, const PlantData& plant, int sa
         const VflawFile& table = v->vflaw;
         if (table.Path.empty()) {
             if (!v->crack_density.IsDefined()) continue;
-            const double density = CrackDensityBound(v->crack_density, engine);
+            const double density = CrackDensityMean(v->crack_density, engine);
             if (!std::isfinite(density)) return density;
             total += size * std::max(0.0, density) * sampleCount;
             continue;

@@ -48,18 +48,15 @@ struct CrackSamplingSources {
 // that bound itself included; NaN fails.
 bool CrackCountWithinBound(double expected);
 
-// The quantile at which a crack density without a maximum limit is taken for the bound of the crack count:
-// few samples draw above it, and a run that still draws past the bound stops (CrackSampler::CrackLimit).
-constexpr double kCrackDensityQuantile = 0.999;
+// The mean of a crack density as the run draws it, its limits included, negative draws counting as none:
+// the integral of its quantile over (0, 1). A table gives its weighted mean, a value itself. Infinite when a
+// quantile is not finite: such a tail cannot be drawn from without running out of memory.
+double CrackDensityMean(const RandomVariable& density, RandomEngine& engine);
 
-// The density the bound of the crack count takes for a category: the maximum limit of a distribution where
-// it is set (no draw exceeds it), else its 99.9 % quantile (kCrackDensityQuantile); a value as it is; the
-// largest row of a table.
-double CrackDensityBound(const RandomVariable& density, RandomEngine& engine);
-
-// The number of cracks a run of the case can be expected to sample at most: for each crack category the
-// plant type uses, the size of its region times its density (CrackDensityBound; a VFLAW table row by row for
-// the block each sample reads), over every material sample. Not finite when a density is not.
+// The number of cracks a run of the case is expected to sample: for each crack category the plant type
+// uses, the size of its region times its density (CrackDensityMean; a VFLAW table row by row for the block
+// each sample reads), over every material sample. Not finite when a density is not. The run bounds what it
+// really draws on its own (CrackSampler::Admit).
 double ExpectedCrackCount(const CrackSet& cracks, const PlantData& plant, int sampleCount);
 
 // The stratified probabilities p1..p7 of one crack (index 0 holds p1); all -1 under plain sampling.

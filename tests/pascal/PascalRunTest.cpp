@@ -279,7 +279,7 @@ TEST_F(PascalRunTest, FaultsAreReportedAndStopTheRunWithTheCaseUnchanged) {
          true, "致命：PASCAL ファイル {folder}/cooldown.inp の材料特性：クラッドの瞬間線膨張係数の内容が不適切です。"},
         // The bounds of the check hold for what the file brings as well: a radius beyond the bound of lengths,
         // one within it whose inner surface would carry more cracks than the list may hold (1e7; here some
-        // 1.4e8: 2 pi x 500 m x 4 m x 11 per m2 at the 99.9 % quantile x 1000 samples), a pressure beyond
+        // 1.9e7: 2 pi x 900 m x 4 m x 0.82 per m2, the mean of the density, x 1000 samples), a pressure beyond
         // the bound of pressures.
         {"inner radius 1e9 m", "inp",
          [&](const std::string& f) {
@@ -288,10 +288,10 @@ TEST_F(PascalRunTest, FaultsAreReportedAndStopTheRunWithTheCaseUnchanged) {
              write(f + "/cooldown.inp", text);
          },
          true, "致命：PASCAL ファイル {folder}/cooldown.inp の形状：母材内半径の値が不適切です。"},
-        {"inner radius 500 m", "inp",
+        {"inner radius 900 m", "inp",
          [&](const std::string& f) {
              std::string text = test::ReadFile(f + "/cooldown.inp");
-             text.replace(text.find("2.2 "), 4, "500 ");
+             text.replace(text.find("2.2 "), 4, "900 ");
              write(f + "/cooldown.inp", text);
          },
          true,

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <iomanip>
+#include <limits>
 #include <string>
 
 #include "core/VorlikApp.h"
@@ -271,14 +272,14 @@ TEST_F(NonFiniteValidationTest, ImpossibleCrackCountIsRefused) {
          kCrackCountTooLarge},
         {"VFLAW row density 1e9", vflaw(1e9), kCrackCountTooLarge},
         {"VFLAW row density 10", vflaw(10.0), 0},
-        // Densities Lognormal 0.5 1 are taken at their 99.9 % quantile, 0.5 e^(3.09) = 11 per unit; a maximum
-        // limit, where set, is what no draw exceeds.
-        {"max_sample 10000", [](InputDocument& d) { d.materials.max_sample.Set("10000"); }, 0},
-        {"max_sample 100000", [](InputDocument& d) { d.materials.max_sample.Set("100000"); }, kCrackCountTooLarge},
-        {"max_sample 100000, densities at most 1",
+        // Densities Lognormal 0.5 1 count at their mean, 0.5 e^(1/2) = 0.82 per unit: 100000 samples expect
+        // some 4.9e6 cracks, 1000000 samples 4.9e7. A maximum limit lowers the mean to what the run can draw.
+        {"max_sample 100000", [](InputDocument& d) { d.materials.max_sample.Set("100000"); }, 0},
+        {"max_sample 1000000", [](InputDocument& d) { d.materials.max_sample.Set("1000000"); }, kCrackCountTooLarge},
+        {"max_sample 1000000, densities at most 0.1",
          [](InputDocument& d) {
-             d.materials.max_sample.Set("100000");
-             for (const char* token : {"clad", "base", "weld"}) d.cracks.GetCrackData(token)->crack_density.SetMaxLimit("1");
+             d.materials.max_sample.Set("1000000");
+             for (const char* token : {"clad", "base", "weld"}) d.cracks.GetCrackData(token)->crack_density.SetMaxLimit("0.1");
          },
          0},
         // Heavy tails whose median is small: every sample near the median, a few samples beyond all memory.
@@ -303,22 +304,41 @@ TEST_F(NonFiniteValidationTest, ImpossibleCrackCountIsRefused) {
     }
 }
 
-// A distributed density counts with its maximum limit where set, else with its 99.9 % quantile; a table with
-// its largest row. For a lognormal of median m and log deviation s the quantile is m e^(s z), z the 99.9 %
-// point of the standard normal, 3.090232306167813.
-TEST_F(NonFiniteValidationTest, ExpectedCrackCountTakesTheMaximumLimitElseThe999Quantile) {
+// A distributed density counts with its mean as the run draws it, limits included; a table with its weighted
+// mean. Closed forms: a lognormal of median m and log deviation s has the mean m e^(s^2/2); a uniform on
+// [1, 5] cut at 3 is uniform on [1, 3]; a normal N(0, 1) with its negative draws counted as none has the
+// mean 1/sqrt(2 pi).
+TEST_F(NonFiniteValidationTest, ExpectedCrackCountTakesTheMeanOfEachDensityAsDrawn) {
     LoadValidCase();
     InputDocument& d = document();
     for (const char* token : {"clad", "base", "weld"}) d.cracks.GetCrackData(token)->crack_density.Set("Fixed 0");
     RandomVariable& density = d.cracks.GetCrackData("base")->crack_density;
     const double volume = d.plant.GetBaseVolume(0.375);
-    density.Set("Lognormal 2 0.5");
-    EXPECT_NEAR(ExpectedCrackCount(d.cracks, d.plant, 100), volume * 2.0 * std::exp(0.5 * 3.090232306167813) * 100,
-                volume * 2.0 * 4.7 * 100 * 1e-9);
-    density.SetMaxLimit("3");
-    EXPECT_DOUBLE_EQ(ExpectedCrackCount(d.cracks, d.plant, 100), volume * 3.0 * 100);
-    density.Set("Table 3 0 1 0.5 4 0.25 2 0.25");
-    EXPECT_DOUBLE_EQ(ExpectedCrackCount(d.cracks, d.plant, 100), volume * 4.0 * 100);
+    const struct {
+        const char* text;
+        const char* maximum;
+        double mean;
+        double tolerance;
+    } cases[] = {
+        {"Lognormal 2 0.5", "", 2.0 * std::exp(0.125), 1e-4},
+        {"Lognormal 0.5 3", "", 0.5 * std::exp(4.5), 1e-3},
+        {"Uniform 1 5", "3", 2.0, 1e-9},
+        {"Normal 0 1", "", 1.0 / std::sqrt(2.0 * 3.141592653589793), 1e-4},
+        {"Exponential 0.25", "", 4.0, 1e-4},
+        {"Table 3 0 1 0.5 4 0.25 2 0.25", "", 2.0, 1e-9},
+        {"Fixed 7", "", 7.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        density.Set(c.text);
+        density.SetMaxLimit(c.maximum);
+        density.SetMinLimit("");
+        EXPECT_NEAR(ExpectedCrackCount(d.cracks, d.plant, 100) / (volume * 100), c.mean, c.mean * c.tolerance);
+    }
+    // A quantile that is not finite: the tail cannot be drawn from.
+    density.Set("Lognormal 0.5 400");
+    density.SetMaxLimit("");
+    EXPECT_EQ(ExpectedCrackCount(d.cracks, d.plant, 100), std::numeric_limits<double>::infinity());
 }
 
 // The bound holds with its own value: a count of exactly 1e7 passes, the next double above is refused.
