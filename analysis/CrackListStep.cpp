@@ -7,7 +7,9 @@
 #include "analysis/RunContext.h"
 #include "model/InputDocument.h"
 #include "model/PlantData.h"
+#include "model/ValidationMessageTable.h"
 #include "platform/NumberText.h"
+#include "platform/UiServices.h"
 #include "random/LatinHypercube.h"
 #include "random/RandomVariable.h"
 
@@ -56,9 +58,16 @@ CrackListTotals BuildCrackList(const CrackSamplingSources& sources, const Random
             std::fputs(line.c_str(), stdout);
         }
         const int categories = bwr ? 7 : 3;
-        for (int c = 0; c < categories; ++c)
+        for (int c = 0; c < categories && !sampler.LimitReached(); ++c)
             sampler.GenerateAssumedCracks(kTokens[c], i, totals.k[static_cast<size_t>(c)],
                                           totals.o[static_cast<size_t>(c)], pCount, pDensity);
+        // The check bounds what the densities make likely; a run that draws past the bound stops here,
+        // before the list outgrows the memory.
+        if (sampler.LimitReached()) {
+            totals.LimitReached = true;
+            std::fflush(stdout);
+            return totals;
+        }
     }
     std::fflush(stdout);
 
@@ -96,7 +105,14 @@ void BuildCrackList() {
     sources.map = &run.neutron->Map;
     sources.LhsNotUsed = RunLhsNotUsed(run);
     sources.engine = &RunEngine(run);
-    BuildCrackList(sources, document.materials.max_sample);
+    sources.CrackLimit = run.CrackLimit;
+    if (BuildCrackList(sources, document.materials.max_sample).LimitReached) {
+        // Nothing of a stopped run is kept; the cracks drawn so far go at once.
+        sources.cracks->ClearCrackInstances();
+        const std::string message = ValidationMessageText(kCrackCountTooLarge);
+        ReportMessage(message);
+        StopRun(message);
+    }
 }
 
 }  // namespace vorlik

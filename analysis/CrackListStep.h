@@ -14,6 +14,8 @@ class RandomVariable;
 struct CrackListTotals {
     std::array<int, 7> k{};
     std::array<int, 7> o{};
+    // The list would have passed sources.CrackLimit: sampling stopped there and no totals were logged.
+    bool LimitReached = false;
 };
 
 // Fills the crack list of sources.cracks (which the caller has emptied) for maxSample samples and writes
@@ -21,7 +23,8 @@ struct CrackListTotals {
 CrackListTotals BuildCrackList(const CrackSamplingSources& sources, const RandomVariable& maxSample);
 
 // PFM 2500 of the current run: the case's crack list from the run's plant, neutron section with its map,
-// materials and max_sample, the application's sampling mode and its random engine.
+// materials and max_sample, the application's sampling mode and its random engine. A list that would pass
+// kMaxExpectedCrackCount stops the run with the message of code 2700.
 void BuildCrackList();
 
 }  // namespace vorlik

@@ -56,7 +56,7 @@ void ParallelCrackLoop(const CrackLoopJob& job, SampleTable& noFailure, SampleTa
         long long Evaluations = 0;
     };
     std::vector<ThreadRecord> records(static_cast<std::size_t>(threads));
-    const int blockSize = std::min(CrackBlockSize, count);
+    const int blockSize = std::min(job.BlockSize >= 1 ? job.BlockSize : CrackBlockSize, count);
     // EFPY-major, so that the thread that owns an EFPY row reads one contiguous stretch per block. Rows start
     // on cache lines and a chunk of 8 cracks fills whole lines, so threads never write to the same line.
     store.Reserve(threads, (static_cast<std::size_t>(blockSize) + 7) / 8 * 8);

@@ -24,6 +24,9 @@ class TransientEvent;
 // Cracks between two progress lines of the log.
 inline constexpr int ProgressCadence = 100000;
 
+// Cracks evaluated per block between two merges.
+inline constexpr int CrackBlockSize = 65536;
+
 // What one transient's crack loop reads.
 struct CrackLoopJob {
     const TransientEvent* Transient = nullptr;
@@ -42,6 +45,8 @@ struct CrackLoopJob {
     // The run's tip shifts, formed once for all transients; null, or ignored while the plant values vary
     // from crack to crack, to form them per crack.
     const TipShiftTable* TipShifts = nullptr;
+    // Cracks evaluated between two merges into the sample tables; below 1 means CrackBlockSize.
+    int BlockSize = CrackBlockSize;
 };
 
 // What the loop leaves besides the sample tables.
@@ -53,9 +58,6 @@ struct CrackLoopResult {
     double WeldFailureDepth = 0.0;
     long long ThroughWallEvaluations = 0;
 };
-
-// Cracks evaluated per block between two merges.
-inline constexpr int CrackBlockSize = 65536;
 
 // EvaluateCrack with the loop's setup, transient and cladding.
 inline bool EvaluateCrack(const CrackLoopJob& job, const CrackInstance& crack, const PlantValues& plant,

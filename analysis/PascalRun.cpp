@@ -5,6 +5,7 @@
 
 #include "analysis/AnalysisLog.h"
 #include "analysis/RunContext.h"
+#include "model/CrackSampling.h"
 #include "model/InputDocument.h"
 #include "model/ValidationMessageTable.h"
 #include "model/files/OutsideText.h"
@@ -28,10 +29,35 @@ std::string CannotOpen(const std::string& path) {
     return CFormat("致命：PASCAL ファイル %s を開けません。", path.c_str());
 }
 
+// The text of a code inside a message that is fatal already.
+std::string CodeText(int code) {
+    std::string text = ValidationMessageText(code);
+    const std::string fatal = "致命：";
+    if (text.rfind(fatal, 0) == 0) text.erase(0, fatal.size());
+    return text;
+}
+
 std::string GeometryFault(const std::string& path, int code) {
-    const ValidationMessage* row = LookupValidationMessage(code);
-    const std::string text = row ? row->Text : UnknownValidationCodeMessage(code);
-    return CFormat("致命：PASCAL ファイル %s の形状：%s", path.c_str(), text.c_str());
+    return CFormat("致命：PASCAL ファイル %s の形状：%s", path.c_str(), CodeText(code).c_str());
+}
+
+std::string TransientFault(const std::string& path, int code) {
+    return CFormat("致命：PASCAL ファイル %s の過渡事象：%s", path.c_str(), CodeText(code).c_str());
+}
+
+// The checks of the case that the file's vessel and transient take part in, as the check before the run
+// made them for the case's own: the geometry, the histories, and the bound of the crack count over the
+// vessel the file describes.
+std::string CheckPascalCase(const std::string& path, const InputDocument& document, const PlantData& plant,
+                            const PascalInp& inp, int generatedMesh) {
+    if (int code = plant.ValidateGeometry(generatedMesh)) return GeometryFault(path, code);
+    EventList events = document.events;
+    ApplyPascalTransient(inp, events);
+    if (int code = events.ValidateEvents()) return TransientFault(path, code);
+    const double cracks = ExpectedCrackCount(document.cracks, plant,
+                                             static_cast<int>(document.materials.max_sample.Value));
+    if (!CrackCountWithinBound(cracks)) return GeometryFault(path, kCrackCountTooLarge);
+    return std::string();
 }
 
 std::string MaterialFault(const std::string& path, int code) {
@@ -85,7 +111,8 @@ int ReadPascalInp() {
     if (!OutsideFileExists(temperaturePath)) {
         // No mesh to take: the file's transient, vessel and tables are evaluated on the case's own time
         // grid and graded mesh, whose rules the geometry check applies.
-        if (int code = plant.ValidateGeometry()) return StopPascalRun(GeometryFault(path, code));
+        fault = CheckPascalCase(path, document, plant, inp, 1);
+        if (!fault.empty()) return StopPascalRun(fault);
         MaterialSet materials = document.materials;
         ApplyPascalMaterials(inp, materials);
         if (int code = ValidatePascalMaterials(materials)) return StopPascalRun(MaterialFault(path, code));
@@ -109,7 +136,8 @@ int ReadPascalInp() {
     ApplyPascalDivisions(mesh, plant);
     // The mesh read has been checked for what it is (count, order, interface at 0); the fold-back rule of
     // the mesh this program grades itself does not apply to it.
-    if (int code = plant.ValidateGeometry(0)) return StopPascalRun(GeometryFault(path, code));
+    fault = CheckPascalCase(path, document, plant, inp, 0);
+    if (!fault.empty()) return StopPascalRun(fault);
     MaterialSet materials = document.materials;
     ApplyPascalMaterials(inp, materials);
     if (int code = ValidatePascalMaterials(materials)) return StopPascalRun(MaterialFault(path, code));

@@ -29,6 +29,8 @@ const char kResultFileDamagedMessage[] = "致命：結果ファイルの内容�
 const char kResultFileMismatchMessage[] =
     "致命：結果ファイルが現在の入力データと整合しないため、読込を中止しました。";
 const char kResultFileWriteFailedMessage[] = "致命：結果ファイルの書込に失敗しました。";
+const char kResultNotFiniteMessage[] =
+    "致命：解析結果に有限でない値が生じたため、結果ファイルを保存しませんでした。入力データを見直してください。";
 
 namespace {
 
@@ -297,12 +299,54 @@ void WriteResultBlocks(BinaryWriter& out, const InputDocument& document, const A
     }
 }
 
+bool StoredResultsFinite(const InputDocument& document, const AnalysisResults& results) {
+    for (int i = 0; i < document.events.GetCount(); ++i) {
+        if (!EventResultsFinite(*document.events.GetEvent(i))) return false;
+    }
+    // The residual stresses and material samples as their blocks store them (a table's rows are repeated or
+    // padded to the nodes, an array to its count).
+    const int nodeCount = std::max(document.plant.GetNodeCount(), 0);
+    BinaryWriter blocks;
+    SaveResidualStressResults(document.residual, nodeCount, blocks);
+    SaveMaterialSampleResults(document.materials.base, blocks);
+    SaveMaterialSampleResults(document.materials.weld, blocks);
+    BinaryReader in(blocks.Bytes());
+    NodeStressRecord residual;
+    MaterialSampleRecord base;
+    MaterialSampleRecord weld;
+    if (!ReadResidualStressResults(in, nodeCount, residual) || !ReadMaterialSampleResults(in, base) ||
+        !ReadMaterialSampleResults(in, weld))
+        return false;
+    if (!AllFinite(residual.positions)) return false;
+    for (const std::vector<double>& stresses : residual.stresses) {
+        if (!AllFinite(stresses)) return false;
+    }
+    for (const MaterialSampleRecord* record : {&base, &weld}) {
+        for (const std::vector<double>& samples : record->samples) {
+            if (!AllFinite(samples)) return false;
+        }
+    }
+    if (!CracksFinite(document.cracks)) return false;
+    for (const FrequencyArray& array : kFrequencyArrays) {
+        if (!AllFinite(results.*array.member)) return false;
+    }
+    return true;
+}
+
 bool SaveResultFile(InputDocument& document, const std::string& path) {
     const AnalysisResults empty;
     const AnalysisResults& results = document.CurrentResults ? *document.CurrentResults : empty;
     const std::string target = path.empty() ? results.ResultPath : path;
     if (target.empty()) {
         ReportMessage(kResultFileWriteFailedMessage);
+        return false;
+    }
+    // A file its own loader refuses is no result: nothing is written, and a file of an earlier run at the
+    // path would be taken for this one's.
+    if (!StoredResultsFinite(document, results)) {
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(target, ignored)) std::filesystem::remove(target, ignored);
+        ReportMessage(kResultNotFiniteMessage);
         return false;
     }
 

@@ -30,6 +30,7 @@ extern const char kInputTamperedFollowUp[];
 extern const char kResultFileDamagedMessage[];
 extern const char kResultFileMismatchMessage[];
 extern const char kResultFileWriteFailedMessage[];
+extern const char kResultNotFiniteMessage[];
 
 // Makes LoadResultFile the loader of a case's result file. Every front end calls it once at start-up; the
 // run is given SaveResultFile as its saver (RunSetup).
@@ -38,7 +39,12 @@ void InstallResultFileHandlers();
 // Writes the result file of the document's last run; an empty path means the ResultPath of
 // CurrentResults. The whole file is written in one checked step: false when it cannot be written (the
 // failure is reported and no file is left at the path, so nothing there looks like a complete result).
+// Results holding a number that is not finite are not written either (kResultNotFiniteMessage): the
+// loader would refuse them.
 bool SaveResultFile(InputDocument& document, const std::string& path);
+
+// Whether every number the result file would store is finite, as the loader requires.
+bool StoredResultsFinite(const InputDocument& document, const AnalysisResults& results);
 
 // The blocks between the header and the stored log.
 void WriteResultBlocks(BinaryWriter& out, const InputDocument& document, const AnalysisResults& results);

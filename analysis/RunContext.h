@@ -7,6 +7,7 @@
 
 #include "analysis/ResidualStress.h"
 #include "analysis/TransientWork.h"
+#include "model/CrackSampling.h"
 #include "random/RandomEngine.h"
 
 namespace vorlik {
@@ -51,6 +52,7 @@ struct RunContext {
     std::vector<TransientEvent*> RunEvents;
     std::vector<TransientWork> RunWork;  // parallel to RunEvents
     NodeResidualStress NodeResidual;     // written by the residual-stress step
+    long long CrackLimit = static_cast<long long>(kMaxExpectedCrackCount);  // the most cracks the list may hold
 
     // A step that cannot go on stops the run: the later steps are skipped and no result file is written.
     bool Stopped = false;

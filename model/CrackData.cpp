@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "model/MaterialValidation.h"
+#include "model/PhysicalBounds.h"
 
 namespace vorlik {
 
@@ -108,12 +109,22 @@ int CrackData::Validate() const {
     constexpr int codeBase = 2500;
     if (vflaw.Path.empty()) {
         if (int fault = CheckVariableForValidation(crack_depth)) return codeBase + fault;        // 2501..2503
+        if (!WithinBound(crack_depth, kMaxLength)) return codeBase + 3;
         if (int fault = CheckVariableForValidation(aspect_ratio)) return codeBase + 12 + fault;  // 2513..2515
+        if (!WithinBound(aspect_ratio, kMaxRatio)) return codeBase + 15;
         if (int fault = CheckVariableForValidation(crack_density)) return codeBase + 6 + fault;  // 2507..2509
     } else if (vflaw.EntryCount == 0) {
         return codeBase + CrackCodeOffset::VflawUnusable;
+    } else if (fix_priority) {
+        // A Fixed depth or aspect ratio takes the table's place: it is bounded as one given without a table.
+        const auto fixed = [](const RandomVariable& v) {
+            return v.IsDefined() && v.Type == RandomVariableType::Fixed;
+        };
+        if (fixed(crack_depth) && !WithinBound(crack_depth, kMaxLength)) return codeBase + 3;
+        if (fixed(aspect_ratio) && !WithinBound(aspect_ratio, kMaxRatio)) return codeBase + 15;
     }
     if (int fault = CheckVariableForValidation(crack_position)) return codeBase + 9 + fault;  // 2510..2512
+    if (!WithinBound(crack_position, kMaxLength)) return codeBase + 12;
     return 0;
 }
 

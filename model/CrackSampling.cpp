@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "model/CrackData.h"
 #include "model/CrackSet.h"
@@ -122,6 +123,49 @@ void FillCrackFluxes(CrackList& list, const MaterialData& weld) {
     }
 }
 
+bool CrackCountWithinBound(double expected) { return expected <= kMaxExpectedCrackCount; }
+
+double CrackDensityMean(const RandomVariable& density, RandomEngine& engine) {
+    switch (density.Type) {
+        case RandomVariableType::Uniform:
+        case RandomVariableType::Normal:
+        case RandomVariableType::Lognormal:
+        case RandomVariableType::Weibull:
+        case RandomVariableType::Exponential:
+        case RandomVariableType::Table:
+            break;
+        default: {
+            double low = 0.0;
+            double high = 0.0;
+            return density.DrawRange(low, high) ? std::max(0.0, high) : 0.0;
+        }
+    }
+    // Midpoint rule on panels that halve towards 1, so that a heavy upper tail counts down to 2^-40 (a
+    // standard normal quantile of about 7); the last panel runs to 1. A node beyond a limit is a draw the run
+    // rejects, so the mean is over the nodes it keeps.
+    constexpr int kPanels = 40;
+    constexpr int kNodes = 64;
+    const bool capped = (density.Flags & RandomVariableFlags::MaxLimitSet) != 0;
+    double sum = 0.0;
+    double kept = 0.0;
+    double from = 0.0;
+    double width = 0.5;
+    for (int panel = 0; panel <= kPanels; ++panel, width *= 0.5) {
+        const double w = (panel == kPanels ? 1.0 - from : width) / kNodes;
+        for (int i = 0; i < kNodes; ++i) {
+            double draw = 0.0;
+            if (density.GetRandom(engine, draw, from + (i + 0.5) * w)) {
+                sum += std::max(0.0, draw) * w;
+                kept += w;
+            } else if (!std::isfinite(draw) && !capped) {
+                return std::numeric_limits<double>::infinity();
+            }
+        }
+        from += w * kNodes;
+    }
+    return kept > 0.0 ? sum / kept : 0.0;
+}
+
 double ExpectedCrackCount(const CrackSet& cracks, const PlantData& plant, int sampleCount) {
     if (sampleCount < 1) return 0.0;
     // Its own engine: a check never moves the run's stream.
@@ -136,7 +180,7 @@ double ExpectedCrackCount(const CrackSet& cracks, const PlantData& plant, int sa
         const VflawFile& table = v->vflaw;
         if (table.Path.empty()) {
             if (!v->crack_density.IsDefined()) continue;
-            const double density = v->crack_density.Get(engine, 0.5);
+            const double density = CrackDensityMean(v->crack_density, engine);
             if (!std::isfinite(density)) return density;
             total += size * std::max(0.0, density) * sampleCount;
             continue;
@@ -167,6 +211,13 @@ CrackProbabilities CrackSampler::CrackProbabilitiesOf(const LatinHypercubeStrata
     if (!Lhs()) return p;
     for (int d = 1; d <= 7; ++d) p[static_cast<size_t>(d - 1)] = LatinHypercubeProbability(strata, d, i, engine_);
     return p;
+}
+
+bool CrackSampler::Admit(int count) {
+    if (limitReached_) return false;
+    const long long held = sources_.cracks->InstanceCount;
+    if (static_cast<long long>(count) > sources_.CrackLimit - held) limitReached_ = true;
+    return !limitReached_;
 }
 
 void CrackSampler::Append(std::unique_ptr<CrackInstance> crack, int kindCode, int& k, int& o) {
@@ -215,7 +266,7 @@ void CrackSampler::GenerateAssumedCracks(const std::string& token, int s, int& k
         const double u = Lhs() ? pCount : uniform.Get(engine_, -1.0);
         if (surface && u < expected) count = 1;
     }
-    if (count == 0) return;
+    if (count == 0 || !Admit(count)) return;
 
     LatinHypercubeStrata strata;
     SetupLatinHypercube(strata, count, 8, engine_);
@@ -263,6 +314,7 @@ void CrackSampler::GenerateVflawCracks(const CrackData& v, const std::string& to
         int count = ToCount(expected + 0.5);
         if (surface && count < 1 && u < expected) count = 1;
         if (count <= 0) continue;
+        if (!Admit(count)) return;
 
         LatinHypercubeStrata strata;
         SetupLatinHypercube(strata, count, 8, engine_);

@@ -21,6 +21,13 @@ class NeutronData;
 class PlantData;
 class RandomVariable;
 
+// The most cracks a run may sample in all: the crack list and the result file grow with it, and far more
+// than this would not fit the memory of the machines the program runs on.
+constexpr double kMaxExpectedCrackCount = 1e7;
+// Validation code of a case whose expected crack count exceeds that bound; also the message of a run that
+// draws past it.
+constexpr int kCrackCountTooLarge = 2700;
+
 // What the sampling reads and where it writes; nothing is owned.
 struct CrackSamplingSources {
     const PlantData* plant = nullptr;
@@ -32,17 +39,24 @@ struct CrackSamplingSources {
     const FluenceMap* map = nullptr;
     int LhsNotUsed = 1;  // 0: Latin hypercube sampling
     RandomEngine* engine = nullptr;
+    // The most cracks the list may hold; a category whose cracks would pass it appends none of them.
+    long long CrackLimit = static_cast<long long>(kMaxExpectedCrackCount);
 };
 
-// The most cracks a run may sample in all: the crack list and the result file grow with it, and far more
-// than this would not fit the memory of the machines the program runs on.
-constexpr double kMaxExpectedCrackCount = 1e7;
-// Validation code of a case whose expected crack count exceeds that bound.
-constexpr int kCrackCountTooLarge = 2700;
+
+// Whether an expected crack count (ExpectedCrackCount) passes the check: at most kMaxExpectedCrackCount,
+// that bound itself included; NaN fails.
+bool CrackCountWithinBound(double expected);
+
+// The mean of a crack density as the run draws it, its limits included, negative draws counting as none:
+// the integral of its quantile over (0, 1). A table gives its weighted mean, a value itself. Infinite when a
+// quantile is not finite: such a tail cannot be drawn from without running out of memory.
+double CrackDensityMean(const RandomVariable& density, RandomEngine& engine);
 
 // The number of cracks a run of the case is expected to sample: for each crack category the plant type
-// uses, the size of its region times its density (a distribution taken at its median, a VFLAW table row by
-// row for the block each sample reads), over every material sample. Not finite when a density is not.
+// uses, the size of its region times its density (CrackDensityMean; a VFLAW table row by row for the block
+// each sample reads), over every material sample. Not finite when a density is not. The run bounds what it
+// really draws on its own (CrackSampler::Admit).
 double ExpectedCrackCount(const CrackSet& cracks, const PlantData& plant, int sampleCount);
 
 // The stratified probabilities p1..p7 of one crack (index 0 holds p1); all -1 under plain sampling.
@@ -66,7 +80,12 @@ public:
     // Sets ParentFlux and ChildFlux.
     void AssignCrackFlux(CrackInstance& crack, double p5, double p6);
 
+    // True once a category's cracks would have passed CrackLimit; from then on nothing is appended.
+    bool LimitReached() const { return limitReached_; }
+
 private:
+    // False (and LimitReached) when count more cracks would pass CrackLimit.
+    bool Admit(int count);
     bool Lhs() const { return sources_.LhsNotUsed == 0; }
     bool MapInUse() const;
     // p1..p7 of crack i of the strata, each with its own jitter draw; all -1 under plain sampling.
@@ -75,6 +94,7 @@ private:
 
     CrackSamplingSources sources_;
     RandomEngine& engine_;
+    bool limitReached_ = false;
 };
 
 // The fluence-map region kind of a crack: base metal for a crack growing in base metal, else girth weld for

@@ -211,14 +211,17 @@ void MaterialSet::WriteBlock(KeywordWriter& out) const {
 }
 
 void MaterialSet::SyncToughnessParameters() {
-    // Through the stored text on purpose: the copies carry what the file would carry (every digit).
+    // The variables themselves, not a text of them: the copies hold the base's values exactly, also one that
+    // a page stored without a text.
     for (int i = 0; i < kToughnessParameterCount; ++i) {
-        const std::string kic = base.kic_param[i].ToStoredString("%g");
-        weld.SetKicParameter(i, kic);
-        clad.SetKicParameter(i, kic);
-        const std::string kia = base.kia_param[i].ToStoredString("%g");
-        weld.SetKiaParameter(i, kia);
-        clad.SetKiaParameter(i, kia);
+        for (MaterialData* other : {&weld, &clad}) {
+            other->kic_param[i] = base.kic_param[i];
+            other->KicValues[i] = other->kic_param[i].Get(-1);
+        }
+        for (MaterialData* other : {&weld, &clad}) {
+            other->kia_param[i] = base.kia_param[i];
+            other->KiaValues[i] = other->kia_param[i].Get(-1);
+        }
     }
     for (MaterialData* other : {&clad, &weld}) {
         other->WpsNotUsed = base.WpsNotUsed;

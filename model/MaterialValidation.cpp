@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/MaterialData.h"
+#include "model/PhysicalBounds.h"
 
 namespace vorlik {
 
@@ -25,6 +26,8 @@ bool TableIsUsable(const XYTable& table, bool divisor) {
         for (const RandomVariable* cell : {&table.XValues[row], &table.YValues[row]}) {
             if (cell->IsDefined() && !cell->NumbersFinite()) return false;
         }
+        if (!WithinBound(table.XValues[row], kMaxTemperature) || !WithinBound(table.YValues[row], kMaxPropertyValue))
+            return false;
         if (!IsComplete(table, row)) continue;
         ++complete;
         const double y = table.YValues[row].Value;
@@ -83,10 +86,17 @@ int ValidateMaterial(const MaterialData& material) {
     return 0;
 }
 
-int TranslateCladCode(int code) { return (code >= 100 && code <= 105) ? code + 100 : 0; }
+int ValidateReferenceTemperature(const MaterialData& material) {
+    // Not given, it counts as 0; given, the thermal stresses are formed from the difference to it.
+    return WithinBound(material.ref_temperature, kMaxTemperature) ? 0 : kReferenceTemperatureCode;
+}
+
+int TranslateCladCode(int code) {
+    return ((code >= 100 && code <= 105) || code == kReferenceTemperatureCode) ? code + 100 : 0;
+}
 
 int TranslateWeldCode(int code) {
-    if (code >= 100 && code <= 107) return code + 200;
+    if (code >= 100 && code <= kReferenceTemperatureCode) return code + 200;
     if (code >= 3200 && code <= 3205) return code + 6;
     if (code >= 3300 && code <= 3302) return code + 3;
     if (code == 3400 || code == 3500) return code + 2;
@@ -95,8 +105,11 @@ int TranslateWeldCode(int code) {
 
 int ValidateMaterialSet(const MaterialSet& materials) {
     if (int code = ValidateMaterial(materials.base)) return code;
+    if (int code = ValidateReferenceTemperature(materials.base)) return code;
     if (int code = TranslateCladCode(ValidateMaterial(materials.clad))) return code;
+    if (int code = TranslateCladCode(ValidateReferenceTemperature(materials.clad))) return code;
     if (int code = TranslateWeldCode(ValidateMaterial(materials.weld))) return code;
+    if (int code = TranslateWeldCode(ValidateReferenceTemperature(materials.weld))) return code;
     // A run needs at least one material sample.
     if (!materials.max_sample.IsDefined() || materials.max_sample.Value < 1) return 3310;
     return 0;

@@ -64,6 +64,10 @@ void NeutronData::TakeMeanFromMap() {
 int NeutronData::Validate() const {
     if (!Map.Path.empty()) {
         if (Map.Count <= 0) return 3112;
+        // With a map the variable gives the spread of the fluxes, which the run stores per sample: its
+        // numbers must be finite here as well.
+        if (!neutron_irradiation.LimitsFinite()) return 3101;
+        if (!neutron_irradiation.NumbersFinite()) return 3102;
         // The map's fluence is turned into a flux over plant_efpy, so it must be positive here too.
         if (EfpyUnusable(plant_efpy)) return 3103;
         return 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/PhysicalBounds.h"
 #include "model/WallMesh.h"
 
 namespace vorlik {
@@ -95,13 +96,13 @@ void PlantData::WriteBlock(KeywordWriter& out) const {
 int PlantData::ValidateGeometry(int generatedMesh) const {
     // Written so that NaN fails: a comparison with NaN is false, and infinity is no length either.
     const auto tooSmall = [](double value) { return !(value >= 1e-10) || !std::isfinite(value); };
-    if (tooSmall(body_radius.Get(-1))) return 1;
-    if (tooSmall(base_thickness.Get(-1))) return 2;
-    if (tooSmall(clad_thickness.Get(-1))) return 3;
+    if (tooSmall(body_radius.Get(-1)) || !WithinBound(body_radius, kMaxLength)) return 1;
+    if (tooSmall(base_thickness.Get(-1)) || !WithinBound(base_thickness, kMaxLength)) return 2;
+    if (tooSmall(clad_thickness.Get(-1)) || !WithinBound(clad_thickness, kMaxLength)) return 3;
     if (clad_thickness.Get(-1) > body_radius.Get(-1)) return 4;
     if (10.0 * clad_thickness.Get(-1) > base_thickness.Get(-1)) return 5;
-    if (tooSmall(body_height.Get(-1))) return 6;
-    if (tooSmall(irradiation_temperature.Get(-1))) return 7;
+    if (tooSmall(body_height.Get(-1)) || !WithinBound(body_height, kMaxLength)) return 6;
+    if (tooSmall(irradiation_temperature.Get(-1)) || !WithinBound(irradiation_temperature, kMaxTemperature)) return 7;
     if (BadDivision(base_division)) return 14;
     if (BadDivision(clad_division)) return 15;
     if (GetNodeCount() > 100) return 16;
@@ -117,8 +118,8 @@ int PlantData::ValidateWeldLines() const {
     if (BadDivision(girth_division)) return 8;
     if (BadDivision(axial_division)) return 9;
     // A width that is not finite is refused as that width, before the products below could hide it.
-    if (!std::isfinite(girth_width.Get(-1))) return 17;
-    if (!std::isfinite(axial_width.Get(-1))) return 18;
+    if (!std::isfinite(girth_width.Get(-1)) || !WithinBound(girth_width, kMaxLength)) return 17;
+    if (!std::isfinite(axial_width.Get(-1)) || !WithinBound(axial_width, kMaxLength)) return 18;
     if (axial_division.GetInteger() * girth_width.Get(-1) > body_height.Get(-1)) return 10;
     if (girth_division.GetInteger() * axial_width.Get(-1) / 6.3 > body_radius.Get(-1)) return 11;
     if (!(girth_width.Get(-1) >= 1e-10)) return 17;

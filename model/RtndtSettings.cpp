@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "model/PhysicalBounds.h"
+
 namespace vorlik {
 
 void RtndtSettings::SetDefaults() {
@@ -33,6 +35,12 @@ void RtndtSettings::WriteBlock(KeywordWriter& out) const {
 int RtndtSettings::ValidateErrorLimit() const {
     if (!ErrorLimit.ToString("%g").empty() && !(ErrorLimit.Get(-1) >= 1.0 && std::isfinite(ErrorLimit.Get(-1))))
         return 3306;
+    return 0;
+}
+
+int RtndtSettings::ValidatePredictiveDeviation() const {
+    // Combined with the spread of every initial RTndt draw; one that is not finite makes every such draw fail.
+    if (!WithinBound(PredictiveDeviation, kMaxTemperature)) return kPredictiveDeviationInvalid;
     return 0;
 }
 

@@ -5,6 +5,9 @@
 
 namespace vorlik {
 
+// Validation code of a PredictiveDeviation that no draw can use.
+constexpr int kPredictiveDeviationInvalid = 3307;
+
 class RtndtSettings {
 public:
     RandomVariable PredictiveDeviation;  // Real, °C
@@ -17,6 +20,8 @@ public:
     void WriteBlock(KeywordWriter& out) const;
     // 0, or 3306 when ErrorLimit is Defined and below 1.
     int ValidateErrorLimit() const;
+    // 0, or 3307 when PredictiveDeviation is Defined and not finite or beyond the bound of temperatures.
+    int ValidatePredictiveDeviation() const;
 };
 
 }  // namespace vorlik

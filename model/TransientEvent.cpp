@@ -1,6 +1,7 @@
 #include "model/TransientEvent.h"
 
 #include "model/InputDocument.h"
+#include "model/PhysicalBounds.h"
 #include "platform/NumberText.h"
 
 namespace vorlik {
@@ -16,14 +17,15 @@ int CompleteRows(const XYTable& table) {
     return n;
 }
 
-// Every row's time builds the run's time grid, so a history with a value that is not finite is refused
-// as a whole.
-bool HistoryUnusable(const XYTable& table) {
+// Every row's time builds the run's time grid, so a history with a value that is not finite, or beyond
+// the bound of its quantity, is refused as a whole.
+bool HistoryUnusable(const XYTable& table, double valueBound) {
     if (table.Count < 1 || CompleteRows(table) < 2) return true;
     for (int i = 0; i < table.Count; ++i) {
         for (const RandomVariable* cell : {&table.XValues[i], &table.YValues[i]}) {
             if (cell->IsDefined() && !cell->NumbersFinite()) return true;
         }
+        if (!WithinBound(table.XValues[i], kMaxTime) || !WithinBound(table.YValues[i], valueBound)) return true;
     }
     return false;
 }
@@ -32,6 +34,8 @@ bool HistoryUnusable(const XYTable& table) {
 // other than finite (a comparison with NaN would let it pass every check).
 bool FrequencyUnusable(const RandomVariable& frequency) {
     if (!frequency.NumbersFinite()) return true;
+    // The run sums one draw per crack before it divides by their number.
+    if (!WithinBound(frequency, kMaxFrequency)) return true;
     if (frequency.Type == RandomVariableType::Fixed) return frequency.Value < 0.0;
     if (frequency.Type == RandomVariableType::Table) {
         for (int i = 0; i < frequency.RowCount; ++i) {
@@ -231,9 +235,9 @@ int EventList::ValidateEvents() const {
         }
         if (FrequencyUnusable(frequency)) return 5402;
         if (frequency.Check(1) != 0) return 5402;
-        if (HistoryUnusable(event.time_temperature)) return 2201;
-        if (HistoryUnusable(event.time_transfer)) return 2203;
-        if (HistoryUnusable(event.time_pressure)) return 2300;
+        if (HistoryUnusable(event.time_temperature, kMaxTemperature)) return 2201;
+        if (HistoryUnusable(event.time_transfer, kMaxHeatTransfer)) return 2203;
+        if (HistoryUnusable(event.time_pressure, kMaxPressure)) return 2300;
     }
     return 0;
 }

@@ -27,8 +27,9 @@ int ValidateDocument(const InputDocument& document, const RunSettings& settings)
     // Checked before anything of a run is allocated: a count no memory holds must not start a run.
     const double expected =
         ExpectedCrackCount(document.cracks, document.plant, static_cast<int>(document.materials.max_sample.Value));
-    if (!(expected <= kMaxExpectedCrackCount)) return kCrackCountTooLarge;
-    return settings.RtndtSettings.ValidateErrorLimit();
+    if (!CrackCountWithinBound(expected)) return kCrackCountTooLarge;
+    if (int code = settings.RtndtSettings.ValidateErrorLimit()) return code;
+    return settings.RtndtSettings.ValidatePredictiveDeviation();
 }
 
 }  // namespace vorlik

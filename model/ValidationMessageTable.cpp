@@ -26,12 +26,15 @@ const ValidationMessage ValidationMessageTable[] = {
     {105, "母材のポアソン比の内容が不適切です。", kPageMaterial},
     {106, "母材の降伏応力の内容が不適切です。", kPageMaterial},
     {107, "母材の引張強さの内容が不適切です。", kPageMaterial},
+    // Not rows of the original table: a reference temperature of the thermal stresses that no run can use.
+    {108, "母材の参照温度の値が不適切です。", kPageMaterial},
     {200, "クラッドの質量密度の内容が不適切です。", kPageMaterial},
     {201, "クラッドの比熱の内容が不適切です。", kPageMaterial},
     {202, "クラッドの熱伝導率の内容が不適切です。", kPageMaterial},
     {203, "クラッドの瞬間線膨張係数の内容が不適切です。", kPageMaterial},
     {204, "クラッドのヤング率の内容が不適切です。", kPageMaterial},
     {205, "クラッドのポアソン比の内容が不適切です。", kPageMaterial},
+    {208, "クラッドの参照温度の値が不適切です。", kPageMaterial},
     {300, "溶接材の質量密度の内容が不適切です。", kPageMaterial},
     {301, "溶接材の比熱の内容が不適切です。", kPageMaterial},
     {302, "溶接材の熱伝導率の内容が不適切です。", kPageMaterial},
@@ -40,6 +43,7 @@ const ValidationMessage ValidationMessageTable[] = {
     {305, "溶接材のポアソン比の内容が不適切です。", kPageMaterial},
     {306, "溶接材の降伏応力の内容が不適切です。", kPageMaterial},
     {307, "溶接材の引張強さの内容が不適切です。", kPageMaterial},
+    {308, "溶接材の参照温度の値が不適切です。", kPageMaterial},
 
     {2100, "事象名が未定義です。", kPageEvent},
     {2101, "事象データが未定義です。", kPageEvent},
@@ -175,6 +179,8 @@ const ValidationMessage ValidationMessageTable[] = {
     {3304, "溶接材の最大関連温度／最小関連温度の大小関係が不適切です。", kPageRTemperature},
     {3305, "溶接材の初期関連温度の設定が不適切です。", kPageRTemperature},
     {3306, "打切り誤差の設定が不適切です。", kPageRTemperature},
+    // Not a row of the original table: a standard deviation of the prediction method that no draw can use.
+    {3307, "予測法の標準偏差の設定が不適切です。", kPageRTemperature},
     {3310, "最大サンプル数が不適切です。", kPageRTemperature},
 
     {3400, "破壊靭性式のパラメータが未定義です。", kPageToughness},
@@ -202,6 +208,11 @@ const ValidationMessage* LookupValidationMessage(int code) {
 
 std::string UnknownValidationCodeMessage(int code) {
     return CFormat("致命：未知のデータエラーコード（%d）を検出しました。", code);
+}
+
+std::string ValidationMessageText(int code) {
+    const ValidationMessage* row = LookupValidationMessage(code);
+    return row != nullptr ? std::string(row->Text) : UnknownValidationCodeMessage(code);
 }
 
 }  // namespace vorlik

@@ -38,4 +38,7 @@ const ValidationMessage* LookupValidationMessage(int code);
 // What the check command shows for a code without a row.
 std::string UnknownValidationCodeMessage(int code);
 
+// The text the check command shows for a code: its row's text, else the message of a code without a row.
+std::string ValidationMessageText(int code);
+
 }  // namespace vorlik

@@ -26,11 +26,14 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
     }
     char buffer[65536];
     size_t count;
+    errno = 0;
     while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, count);
     bool failed = std::ferror(file) != 0;
+    // The cause of a failed read (a folder where a file should be) before fclose can change it.
+    const int cause = errno;
     std::fclose(file);
     if (failed) {
-        SetError(error, "read error");
+        SetError(error, cause != 0 ? std::strerror(cause) : "read error");
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "random/RandomVariable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -415,6 +416,59 @@ bool RandomVariable::LimitsFinite() const {
     if (!IsDistribution(Type)) return true;
     if ((Flags & RandomVariableFlags::MaxLimitSet) && !std::isfinite(MaxLimit)) return false;
     if ((Flags & RandomVariableFlags::MinLimitSet) && !std::isfinite(MinLimit)) return false;
+    return true;
+}
+
+bool RandomVariable::DrawRange(double& low, double& high) const {
+    low = high = 0.0;
+    if (!IsDefined()) return false;
+    // Reach of the draws in units of the standard normal and of the standard exponential.
+    constexpr double kNormalReach = 13.0;
+    constexpr double kExponentialReach = 37.0;
+    switch (Type) {
+        case RandomVariableType::Integer:
+        case RandomVariableType::Real:
+        case RandomVariableType::Fixed:
+            low = high = Value;
+            return true;
+        case RandomVariableType::Table: {
+            bool any = false;
+            for (int i = 0; i < RowCount; ++i) {
+                const size_t at = static_cast<size_t>(2 * i);
+                if (at + 1 >= TableMarks.size() || TableMarks[at] != 1 || TableMarks[at + 1] != 1) continue;
+                const double value = TableValues[at];
+                low = any ? std::min(low, value) : value;
+                high = any ? std::max(high, value) : value;
+                any = true;
+            }
+            return any;
+        }
+        case RandomVariableType::Uniform:
+            low = std::min(Param1, Param2);
+            high = std::max(Param1, Param2);
+            break;
+        case RandomVariableType::Normal:
+            low = Param1 - kNormalReach * std::fabs(Param2);
+            high = Param1 + kNormalReach * std::fabs(Param2);
+            break;
+        case RandomVariableType::Lognormal:
+            low = std::exp(std::log(Param1) - kNormalReach * std::fabs(Param2));
+            high = std::exp(std::log(Param1) + kNormalReach * std::fabs(Param2));
+            break;
+        case RandomVariableType::Weibull:
+            low = 0.0;
+            high = Param1 * std::pow(kExponentialReach, 1.0 / Param2);
+            break;
+        case RandomVariableType::Exponential:
+            low = 0.0;
+            high = kExponentialReach / Param1;
+            break;
+        default:
+            return false;
+    }
+    // A limit cuts the reach; a value outside it is drawn again.
+    if ((Flags & RandomVariableFlags::MaxLimitSet) && !(high <= MaxLimit)) high = MaxLimit;
+    if ((Flags & RandomVariableFlags::MinLimitSet) && !(low >= MinLimit)) low = MinLimit;
     return true;
 }
 

@@ -106,6 +106,12 @@ public:
     // parameters (Uniform to Exponential), each table entry given; the limits that are set.
     bool NumbersFinite() const;
     bool LimitsFinite() const;
+    // The smallest interval [low, high] that holds every value Get can give: the value of an Integer, Real or
+    // Fixed variable, the values of a table's complete rows, a distribution's reach cut by the limits that
+    // are set. A draw of a normal number never leaves 13 standard deviations, nor one of the Weibull and
+    // exponential kinds 37 units of the exponential (the engine's uniform numbers stop 2^-53 short of 1).
+    // False when the variable can give nothing (not Defined, no complete row).
+    bool DrawRange(double& low, double& high) const;
     // Number of rows whose value and probability are both given.
     int CompleteRowCount() const;
 

@@ -13,13 +13,14 @@
 //
 // --report writes the workbook report after the run, its sheet lines on standard output. The choices of the
 // post-processing page are given 1-based (event, time step, wall node, crack) and default as the page starts
-// (1, 1, 1, 1, EFPY 48); the crack number and EFPY are corrected into range as the page corrects them.
-// --from-results runs nothing: CASE.dat is loaded with the result file it names, and the report written.
+// (1, 1, 1, 1, EFPY 48); a choice the results do not have is refused with the range they have (the page
+// corrects its boxes into range; a command line names what it wants). --from-results runs nothing: CASE.dat
+// is loaded with the result file it names, and the report written.
 //
 // Exit status: 0 the run completed; 1 a file could not be read or written (also an outside file the case
 // names: nothing is saved then), the run stopped, or it reported a fatal message (what it wrote is kept);
 // 2 the case did not pass its check (the check's message is printed); 64 wrong arguments, or an event,
-// time step or wall node that the results do not have. A report that could not be written: 1.
+// time step, wall node, crack or EFPY that the results do not have. A report that could not be written: 1.
 #include <QGuiApplication>
 
 #include <atomic>
@@ -108,6 +109,15 @@ bool ParseInteger(const std::string& text, std::optional<int>& out) {
     return true;
 }
 
+// A whole decimal number, nothing else.
+bool ParseReal(const std::string& text, std::optional<double>& out) {
+    size_t consumed = 0;
+    const double value = CStrtod(text.c_str(), &consumed);
+    if (text.empty() || consumed != text.size() || text[0] == ' ') return false;
+    out = value;
+    return true;
+}
+
 bool ParseArguments(int argc, char** argv, Arguments& out) {
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
@@ -132,9 +142,8 @@ bool ParseArguments(int argc, char** argv, Arguments& out) {
             if (i + 1 >= argc || slot || !ParseInteger(argv[i + 1], slot)) return false;
             ++i;
         } else if (arg == "--efpy") {
-            if (i + 1 >= argc || out.efpy) return false;
-            // As the page reads its box: the leading number of the text, 0 without one.
-            out.efpy = CAtof(argv[++i]);
+            if (i + 1 >= argc || out.efpy || !ParseReal(argv[i + 1], out.efpy)) return false;
+            ++i;
         } else if (arg == "--") {
             for (++i; i < argc; ++i) files.emplace_back(argv[i]);
         } else if (!arg.empty() && arg[0] == '-') {
@@ -173,30 +182,58 @@ void PrintSummary(const AnalysisResults& results) {
                               results.FailureFrequency999[kLastEfpy]).c_str());
 }
 
-// The page's choices from the arguments; false when one names nothing the results hold.
+// "1 to count", or "none" when there is nothing to choose.
+std::string RangeText(int count) { return count >= 1 ? CFormat("1 to %d", count) : std::string("none"); }
+
+// The EFPY a report may be made for; false (with the range on standard error) for any other.
+bool EfpyInRange(double efpy) {
+    if (efpy >= 0.0 && efpy <= kLastEvaluationEfpy) return true;
+    std::fprintf(stderr, "%s", CFormat("vorlik-run: no EFPY %s (EFPY 0 to %g)\n", FormatExact(efpy).c_str(),
+                                       kLastEvaluationEfpy).c_str());
+    return false;
+}
+
+// The page's choices from the arguments; false when one names nothing the results hold (the message names
+// what they hold).
 bool ChooseSelections(const Arguments& args, const InputDocument& document, ReportSelections& selections) {
     if (args.event) selections.EventIndex = *args.event - 1;
-    if (!IsValidIndex(selections.EventIndex, document.events.GetCount())) {
-        std::fprintf(stderr, "vorlik-run: no event %d\n", selections.EventIndex + 1);
+    const int events = document.events.GetCount();
+    if (!IsValidIndex(selections.EventIndex, events)) {
+        std::fprintf(stderr, "vorlik-run: no event %d (events %s)\n", selections.EventIndex + 1,
+                     RangeText(events).c_str());
         return false;
     }
     const TransientEvent& event = *document.events.GetEvent(selections.EventIndex);
     if (args.time) {
         selections.TimeIndex = *args.time - 1;
         if (!IsValidIndex(selections.TimeIndex, event.StepCount)) {
-            std::fprintf(stderr, "vorlik-run: no time step %d\n", *args.time);
+            std::fprintf(stderr, "vorlik-run: no time step %d (event %d has time steps %s)\n", *args.time,
+                         selections.EventIndex + 1, RangeText(event.StepCount).c_str());
             return false;
         }
     }
     if (args.position) {
         selections.PositionIndex = *args.position - 1;
-        if (!IsValidIndex(selections.PositionIndex, document.plant.GetNodeCount())) {
-            std::fprintf(stderr, "vorlik-run: no wall node %d\n", *args.position);
+        const int nodes = document.plant.GetNodeCount();
+        if (!IsValidIndex(selections.PositionIndex, nodes)) {
+            std::fprintf(stderr, "vorlik-run: no wall node %d (wall nodes %s)\n", *args.position,
+                         RangeText(nodes).c_str());
             return false;
         }
     }
-    if (args.crack) selections.CrackNumber = *args.crack;
-    if (args.efpy) selections.EvaluationEfpy = *args.efpy;
+    if (args.crack) {
+        const int cracks = document.cracks.InstanceCount;
+        if (!IsValidIndex(*args.crack - 1, cracks)) {
+            std::fprintf(stderr, "vorlik-run: no crack %d (cracks %s)\n", *args.crack, RangeText(cracks).c_str());
+            return false;
+        }
+        selections.CrackNumber = *args.crack;
+    }
+    if (args.efpy) {
+        if (!EfpyInRange(*args.efpy)) return false;
+        selections.EvaluationEfpy = *args.efpy;
+    }
+    // What was not chosen starts as the page starts (the first crack, also when there is none).
     selections.CorrectCrackAndEfpy(document.cracks.InstanceCount);
     return true;
 }
@@ -257,10 +294,13 @@ int Run(RunUi& ui, int argc, char** argv) {
         return kExitInvalidCase;
     }
 
+    // What can be known before the run is refused before it.
     if (args.event && !IsValidIndex(*args.event - 1, document.events.GetCount())) {
-        std::fprintf(stderr, "vorlik-run: no event %d\n", *args.event);
+        std::fprintf(stderr, "vorlik-run: no event %d (events %s)\n", *args.event,
+                     RangeText(document.events.GetCount()).c_str());
         return kExitUsage;
     }
+    if (args.efpy && !EfpyInRange(*args.efpy)) return kExitUsage;
 
     document.CreateResults(1);
     if (!document.SaveInputFile(args.savePath)) return Fail("cannot write " + args.savePath, kExitRunFailed);

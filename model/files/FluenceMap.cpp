@@ -69,9 +69,9 @@ void FluenceMap::SetDefaults() {
     Resize(kGrowth);
 }
 
-int FluenceMap::ReadPascalFluenceMap(const std::string& path) {
+int FluenceMap::ReadPascalFluenceMap(const std::string& path, std::string* readError) {
     std::vector<std::string> lines;
-    if (!ReadOutsideTextLines(path, lines)) return kFluenceMapCannotRead;
+    if (!ReadOutsideTextLines(path, lines, readError)) return kFluenceMapCannotRead;
     SetDefaults();
 
     auto line = [&lines](size_t index) -> const std::string* {
@@ -82,8 +82,8 @@ int FluenceMap::ReadPascalFluenceMap(const std::string& path) {
     std::vector<std::string> rowsLine = SplitLabelledFields(lines[1], ',');
     int columns = 0;
     int rows = 0;
-    if (columnsLine.empty() || rowsLine.empty() || !OutsideIntChecked(columnsLine[0], columns) ||
-        !OutsideIntChecked(rowsLine[0], rows) || columns <= 0 || rows <= 0)
+    if (columnsLine.empty() || rowsLine.empty() || !OutsideWholeInt(columnsLine[0], columns) ||
+        !OutsideWholeInt(rowsLine[0], rows) || columns <= 0 || rows <= 0)
         return kFluenceMapBadContents;
     const size_t nc = static_cast<size_t>(columns);
     const size_t nr = static_cast<size_t>(rows);
@@ -98,13 +98,12 @@ int FluenceMap::ReadPascalFluenceMap(const std::string& path) {
     if (widthFields.size() < nc) return kFluenceMapBadContents;
     std::vector<double> widths(nc);
     for (size_t l = 0; l < nc; ++l) {
-        widths[l] = OutsideReal(widthFields[l]);
-        if (!IsAmount(widths[l])) return kFluenceMapBadContents;
+        if (!OutsideNumber(widthFields[l], widths[l]) || !IsAmount(widths[l])) return kFluenceMapBadContents;
     }
     std::vector<std::string> maximumFields = SplitLabelledFields(lines[maximumAt], ',');
     if (maximumFields.empty()) return kFluenceMapBadContents;
-    double maximum = OutsideReal(maximumFields[0]);
-    if (!IsAmount(maximum)) return kFluenceMapBadContents;
+    double maximum = 0.0;
+    if (!OutsideNumber(maximumFields[0], maximum) || !IsAmount(maximum)) return kFluenceMapBadContents;
 
     const size_t cells = nc * nr;
     std::vector<double> heights(nr);
@@ -113,13 +112,16 @@ int FluenceMap::ReadPascalFluenceMap(const std::string& path) {
     for (size_t j = 0; j < nr; ++j) {
         std::vector<std::string> sizeFields = SplitOutsideFields(lines[sizeRowsAt + j], ',');
         if (sizeFields.size() < nc + 1) return kFluenceMapBadContents;
-        heights[j] = OutsideReal(sizeFields[0]);
-        if (!IsAmount(heights[j])) return kFluenceMapBadContents;
-        for (size_t l = 0; l < nc; ++l) codes[j * nc + l] = OutsideInt(sizeFields[l + 1]);
+        if (!OutsideNumber(sizeFields[0], heights[j]) || !IsAmount(heights[j])) return kFluenceMapBadContents;
+        for (size_t l = 0; l < nc; ++l) {
+            if (!OutsideWholeInt(sizeFields[l + 1], codes[j * nc + l])) return kFluenceMapBadContents;
+        }
         std::vector<std::string> fluenceFields = SplitLabelledFields(lines[fluenceRowsAt + j], ',');
         if (fluenceFields.size() < nc) return kFluenceMapBadContents;
         for (size_t l = 0; l < nc; ++l) {
-            double fluence = OutsideReal(fluenceFields[l]) * maximum;
+            double relative = 0.0;
+            if (!OutsideNumber(fluenceFields[l], relative)) return kFluenceMapBadContents;
+            double fluence = relative * maximum;
             if (!IsAmount(fluence)) return kFluenceMapBadContents;
             fluences[j * nc + l] = fluence;
         }
@@ -173,9 +175,9 @@ int FluenceMap::ReadPascalFluenceMap(const std::string& path) {
     return 0;
 }
 
-int FluenceMap::ReadFavorFluenceMap(const std::string& path) {
+int FluenceMap::ReadFavorFluenceMap(const std::string& path, std::string* readError) {
     std::vector<std::string> lines;
-    if (!ReadOutsideTextLines(path, lines)) return kFluenceMapCannotRead;
+    if (!ReadOutsideTextLines(path, lines, readError)) return kFluenceMapCannotRead;
     SetDefaults();
 
     // No region line can fill a position beyond the lines of the file: a child number past them, or a
@@ -189,20 +191,22 @@ int FluenceMap::ReadFavorFluenceMap(const std::string& path) {
         std::vector<std::string> fields = SplitOutsideFields(line, ' ');
         if (IsFavorNonRegionLine(fields)) continue;
         if (fields.size() < 18) return fail();
-        const int type = OutsideInt(fields[17]);
+        int type = 0;
+        if (!OutsideWholeInt(fields[17], type)) return fail();
         if (type < 0 || type > 2) continue;
         int id = 0;
         int child1 = 0;
         int child2 = 0;
-        if (!OutsideIntChecked(fields[0], id) || !OutsideIntChecked(fields[1], child1) ||
-            !OutsideIntChecked(fields[2], child2))
+        if (!OutsideWholeInt(fields[0], id) || !OutsideWholeInt(fields[1], child1) ||
+            !OutsideWholeInt(fields[2], child2))
             return fail();
         const bool child1Named = child1 >= 0 && child1 < positions;
         const bool child2Named = child2 >= 0 && child2 < positions;
         // A weld region is governed by its children; a base-metal region ignores them.
         if (type != 0 && (!child1Named || !child2Named)) return fail();
-        const double fluence = OutsideReal(fields[4]);
-        const double weight = OutsideReal(fields[16]);
+        double fluence = 0.0;
+        double weight = 0.0;
+        if (!OutsideNumber(fields[4], fluence) || !OutsideNumber(fields[16], weight)) return fail();
         if (!IsAmount(fluence) || !IsAmount(weight)) return fail();
         if (Count >= positions) return fail();
 
@@ -248,26 +252,35 @@ int FluenceMap::CheckAndNormalise() {
     return 0;
 }
 
+std::string FluenceMapReadFailureMessage(const std::string& path, const std::string& cause) {
+    return "照射量分布マップデータの外部ファイルの読込に失敗しました（" + cause + "）：" + path;
+}
+
 int FluenceMap::ImportFluenceMap(const std::string& path) {
     std::string current = path;
     for (;;) {
         const FluenceMapFormat format = FluenceMapFormatOf(current);
         int result = kFluenceMapBadExtension;
+        std::string cause;
         if (format == FluenceMapFormat::Favor)
-            result = ReadFavorFluenceMap(current);
+            result = ReadFavorFluenceMap(current, &cause);
         else if (format == FluenceMapFormat::Pascal)
-            result = ReadPascalFluenceMap(current);
+            result = ReadPascalFluenceMap(current, &cause);
         Path = current;
         if (result == 0) {
             result = CheckAndNormalise();
             if (result == 0) return 0;
         } else if (result == kFluenceMapCannotRead) {
+            // A file that is not there is no file of bad contents: say which file and why, then ask for it.
+            ReportOutsideMessage(FluenceMapReadFailureMessage(current, cause));
             std::string chosen;
             if (ChooseOutsideFile("PASCAL ファイル（*.csv)|*.csv|FAVOR ファイル（*.in)|*.in|全て(*.*)|*.*||", "csv",
                                   chosen)) {
                 current = chosen;
                 continue;
             }
+            SetDefaults();
+            return result;
         }
         ReportOutsideMessage(kBadMapMessage);
         SetDefaults();

@@ -37,20 +37,25 @@ struct FluenceMapEntry {
     bool IsVacant() const { return Id == -1; }
 };
 
+// The message of a map file that cannot be read: its path as the case names it and the cause.
+std::string FluenceMapReadFailureMessage(const std::string& path, const std::string& cause);
+
 class FluenceMap {
 public:
     FluenceMap() { SetDefaults(); }
 
     void SetDefaults();
     // Reads the map named by path, by its extension (".in" FAVOR, "csv" PASCAL), checks it and makes the
-    // weights of each kind add up to 1. 0, 3110, 3111 or 3112; any failure is reported to the user, the
-    // unreadable file (3110) is asked for again through the file dialog, and the map is left at its
-    // defaults.
+    // weights of each kind add up to 1. 0, 3110, 3111 or 3112; any failure is reported to the user and the
+    // map is left at its defaults. A file that cannot be read (3110) is reported with its path and cause
+    // (FluenceMapReadFailureMessage) and asked for again through the file dialog; the contents message is
+    // for a file that was read.
     int ImportFluenceMap(const std::string& path);
-    // The two readers: 0; 3110 when the file cannot be read (map untouched); 3112 when its contents fall
-    // short or are out of range (map at its defaults). Neither sets Path nor normalises the weights.
-    int ReadPascalFluenceMap(const std::string& path);
-    int ReadFavorFluenceMap(const std::string& path);
+    // The two readers: 0; 3110 when the file cannot be read (map untouched; readError receives the cause);
+    // 3112 when its contents fall short or are out of range (map at its defaults). Neither sets Path nor
+    // normalises the weights.
+    int ReadPascalFluenceMap(const std::string& path, std::string* readError = nullptr);
+    int ReadFavorFluenceMap(const std::string& path, std::string* readError = nullptr);
 
     // The entry whose fluence governs entry index: itself for base metal, else the linked entry of
     // largest fluence (ties keep the earlier link; vacant links never win). index must be below Count

@@ -23,11 +23,14 @@ std::string StartFolder() {
 
 void BindStartFolder(const std::string* folder) { g_startFolder = folder; }
 
-bool ReadOutsideTextLines(const std::string& path, std::vector<std::string>& lines) {
+bool ReadOutsideTextLines(const std::string& path, std::vector<std::string>& lines, std::string* error) {
     lines.clear();
-    if (path.empty()) return false;
+    if (path.empty()) {
+        if (error) *error = "no file named";
+        return false;
+    }
     std::string bytes;
-    if (!ReadWholeFile(ResolveStoredPath(path, StartFolder()), bytes)) return false;
+    if (!ReadWholeFile(ResolveStoredPath(path, StartFolder()), bytes, error)) return false;
     std::string text;
     if (StripUtf8Bom(bytes)) {
         text = std::move(bytes);
@@ -65,6 +68,47 @@ std::vector<std::string> SplitLabelledFields(const std::string& line, char separ
     bool emptyLabel = !line.empty() && line[0] == separator;
     if (!emptyLabel && !fields.empty()) fields.erase(fields.begin());
     return fields;
+}
+
+namespace {
+
+bool IsFieldBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The field without the blanks around it; empty when nothing else is there.
+std::string TrimField(const std::string& field) {
+    size_t begin = 0;
+    size_t end = field.size();
+    while (begin < end && IsFieldBlank(field[begin])) ++begin;
+    while (end > begin && IsFieldBlank(field[end - 1])) --end;
+    return field.substr(begin, end - begin);
+}
+
+}  // namespace
+
+bool OutsideNumber(const std::string& field, double& value) {
+    value = 0.0;
+    const std::string text = TrimField(field);
+    // A NUL byte would end the text that strtod sees and hide what follows it.
+    if (text.empty() || text.find('\0') != std::string::npos) return false;
+    size_t consumed = 0;
+    const double number = CStrtod(text.c_str(), &consumed);
+    if (consumed != text.size()) return false;
+    value = number;
+    return true;
+}
+
+bool OutsideWholeInt(const std::string& field, int& value) {
+    value = 0;
+    const std::string text = TrimField(field);
+    size_t at = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+    if (at == text.size()) return false;
+    for (size_t i = at; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+    }
+    int number = 0;
+    if (!OutsideIntChecked(text, number)) return false;
+    value = number;
+    return true;
 }
 
 int OutsideInt(const std::string& field) { return CAtoi(field); }

@@ -61,7 +61,7 @@ public:
     bool NextCount(const char* block, bool dExponent, int& count) {
         std::vector<std::string> fields;
         if (!NextDataLine(block, dExponent, fields)) return false;
-        if (!OutsideIntChecked(fields.empty() ? std::string() : fields[0], count)) {
+        if (!OutsideWholeInt(fields.empty() ? std::string() : fields[0], count)) {
             message = BadNumber();
             return false;
         }
@@ -75,8 +75,7 @@ public:
             return false;
         }
         for (size_t k = 0; k < needed; ++k) {
-            values[k] = OutsideReal(fields[k]);
-            if (!std::isfinite(values[k])) {
+            if (!OutsideNumber(fields[k], values[k]) || !std::isfinite(values[k])) {
                 message = BadNumber();
                 return false;
             }
@@ -335,8 +334,8 @@ std::string ReadPascalMesh(const std::vector<std::string>& lines, const std::str
             return CFormat("致命：PASCAL ファイル %s の節点数が %d を超えています。", path.c_str(), kPascalMaxNodes);
         }
         const std::vector<std::string> fields = SplitOutsideFields(lines[k], ' ');
-        const double depth = OutsideReal(fields.empty() ? std::string() : fields[0]);
-        if (!std::isfinite(depth)) {
+        double depth = 0.0;
+        if (!OutsideNumber(fields.empty() ? std::string() : fields[0], depth) || !std::isfinite(depth)) {
             return CFormat("致命：PASCAL ファイル %s の %d 行目の数値が不正です。", path.c_str(), static_cast<int>(k + 1));
         }
         x.push_back(depth * 1000.0 - cladThickness);

@@ -42,8 +42,8 @@ std::string ParseNodeLines(const std::vector<std::string>& lines, const std::str
                 if (fields.size() <= fieldIndex[f]) {
                     return CFormat("致命：PASCAL ファイル %s の %d 行目の項目が足りません。", path.c_str(), lineNumber);
                 }
-                const double v = OutsideReal(fields[fieldIndex[f]]);
-                if (!std::isfinite(v)) {
+                double v = 0.0;
+                if (!OutsideNumber(fields[fieldIndex[f]], v) || !std::isfinite(v)) {
                     return CFormat("致命：PASCAL ファイル %s の %d 行目の数値が不正です。", path.c_str(), lineNumber);
                 }
                 values[f][static_cast<size_t>(i)][static_cast<size_t>(j)] = v;

@@ -104,11 +104,16 @@ int VflawFile::ReadVflawFile(int surface, int perArea) {
         // Block indexing relies on exactly one entry per column in every row: a short row (a truncated
         // file, a stray line) would shift every later block.
         if (fields.size() < static_cast<size_t>(2 + columns)) return kVflawUnusable;
-        int depthRatio = OutsideInt(fields[0]);
-        double density = OutsideReal(fields[1]) * factor;
+        // A field is a number only as a whole: a damaged one is refused, never read up to the damage.
+        int depthRatio = 0;
+        double density = 0.0;
+        if (!OutsideWholeInt(fields[0], depthRatio) || !OutsideNumber(fields[1], density)) return kVflawUnusable;
+        density *= factor;
         if (!std::isfinite(density) || density < 0.0) return kVflawUnusable;
         for (int column = 0; column < columns; ++column) {
-            double fraction = OutsideReal(fields[2 + column]) * 0.01;
+            double fraction = 0.0;
+            if (!OutsideNumber(fields[2 + column], fraction)) return kVflawUnusable;
+            fraction *= 0.01;
             if (!std::isfinite(fraction) || fraction < 0.0) return kVflawUnusable;
             rowNumbers.push_back(depthRatio);
             columnNumbers.push_back(column);

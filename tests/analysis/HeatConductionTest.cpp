@@ -147,6 +147,33 @@ TEST(HeatConduction, MatchesTheSlabSeriesSolution) {
     EXPECT_LT(history.back()[55], 200);
 }
 
+// The steady radial conduction of a cylinder without sources has T = A + B ln r (d/dr (r dT/dr) = 0): in the
+// wall's interior, away from the two faces, one step leaves such a profile as it is. The curvature term
+// (dT/dr) / r is what keeps it: the second derivative alone, -B / r^2, would cool every node by
+// alpha dt B / r^2 (0.008 to 0.05 degC here), and with the curvature's sign turned by twice that.
+TEST(HeatConduction, KeepsTheSteadyLogarithmicProfileOfACylinder) {
+    std::vector<double> x;
+    for (int i = 0; i <= 40; ++i) x.push_back(5.0 * i);  // 0 .. 200 mm, uniform
+    const double k = 40, rho = 7800, c = 480;
+    const double alpha = k / rho / c;
+    ThermalProperties steel = ConstantProperties(k, rho, c);
+    const double innerRadius = 100.0;  // mm: a strongly curved wall, r from 0.1 m to 0.3 m
+    ConductionWall wall{&x, innerRadius, 0, &steel, &steel};
+    const double a = 100.0, b = 50.0;
+    std::vector<double> steady;
+    for (double xi : x) steady.push_back(a + b * std::log((innerRadius + xi) / innerRadius));
+    const double dt = 1.0;
+    std::vector<double> next;
+    ASSERT_TRUE(AdvanceWallTemperature(wall, steady, steady[0], 0.0, dt, next));
+    for (size_t i = 10; i <= 30; ++i) {
+        SCOPED_TRACE(i);
+        const double r = (innerRadius + x[i]) / 1000.0;
+        const double curvatureTerm = alpha * dt * b / (r * r);
+        ASSERT_GT(curvatureTerm, 0.005);
+        EXPECT_NEAR(next[i], steady[i], 0.02 * curvatureTerm);
+    }
+}
+
 TEST(HeatConduction, WeldWallEqualsBaseWallForEqualProperties) {
     Wall w;
     ThermalProperties weld = w.base;

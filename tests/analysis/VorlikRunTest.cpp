@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "analysis/ResultFile.h"
 #include "analysis/RunContext.h"
@@ -33,26 +35,64 @@ struct Outcome {
     std::string out, err;
 };
 
-// Runs the runner in folder (its current directory) with the arguments; no shell is involved.
+// The address space each runner may take. The test cases need a few hundred megabytes; a bound of the check
+// that no longer holds then ends the child (out of memory) instead of exhausting the machine.
+constexpr rlim_t kRunnerAddressSpace = rlim_t{2} << 30;
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer reserves terabytes of address space for its shadow memory; in that build the
+// sanitizer's own limit on resident memory stands in for the address-space limit.
+constexpr bool kLimitAddressSpace = false;
+#else
+constexpr bool kLimitAddressSpace = true;
+#endif
+
+// The environment of a runner: the test's own, with the sanitizer's memory limit where it stands in.
+std::vector<std::string> RunnerEnvironment() {
+    std::vector<std::string> environment;
+    std::string sanitizer = "ASAN_OPTIONS=";
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text = *entry;
+        if (text.rfind("ASAN_OPTIONS=", 0) == 0)
+            sanitizer = text + ":";
+        else
+            environment.push_back(text);
+    }
+    if (!kLimitAddressSpace) sanitizer += "hard_rss_limit_mb=" + std::to_string(kRunnerAddressSpace >> 20);
+    if (sanitizer != "ASAN_OPTIONS=") environment.push_back(sanitizer);
+    return environment;
+}
+
+// Runs the runner in folder (its current directory) with the arguments, under the address-space limit; no
+// shell is involved. Everything the child needs is prepared before the fork: between fork and exec it only
+// makes system calls.
 Outcome RunRunner(const test::ScratchFolder& folder, const std::vector<std::string>& args) {
     Outcome outcome;
     const std::string outPath = folder.File("stdout.txt"), errPath = folder.File("stderr.txt");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.Path().c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string directory = folder.Path().string();
     const std::string program = RunnerPath();
     std::vector<char*> argv = {const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    const std::vector<std::string> environment = RunnerEnvironment();
+    std::vector<char*> envp;
+    for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const rlimit limit{kRunnerAddressSpace, kRunnerAddressSpace};
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if ((kLimitAddressSpace && setrlimit(RLIMIT_AS, &limit) != 0) || chdir(directory.c_str()) != 0 ||
+            out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
+            _exit(126);
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    if (pid > 0) {
         int wstatus = 0;
         waitpid(pid, &wstatus, 0);
         outcome.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
     }
-    posix_spawn_file_actions_destroy(&actions);
     outcome.out = test::ReadFile(outPath);
     outcome.err = test::ReadFile(errPath);
     return outcome;
@@ -180,6 +220,18 @@ TEST_F(VorlikRunTest, CasesThatCannotRunAreRefusedByTheCheck) {
         {"max_sample            1000", "max_sample            400000000",
          "致命：想定亀裂数の期待値が上限の 10000000 個を超えています（亀裂データがメモリに収まりません）。"
          "亀裂密度、評価領域の寸法または最大サンプル数を見直してください。"},
+        // Values the run's arithmetic cannot keep finite: the run would end with exit 0 and a result file its
+        // own loader refuses.
+        {"time_pressure       0 15.5", "time_pressure       0 -1e308", "内圧履歴の内容が不適切です。"},
+        {"time_pressure       0 15.5", "time_pressure       0 1e308", "内圧履歴の内容が不適切です。"},
+        // A density whose median is small and whose tail reaches past every memory (the first density is
+        // the cladding's).
+        {"crack_density         Lognormal 0.5 1", "crack_density         Lognormal 0.5 100",
+         "致命：想定亀裂数の期待値が上限の 10000000 個を超えています（亀裂データがメモリに収まりません）。"
+         "亀裂密度、評価領域の寸法または最大サンプル数を見直してください。"},
+        {"crack_density         Lognormal 0.5 1", "crack_density         Lognormal 0.5 11",
+         "致命：想定亀裂数の期待値が上限の 10000000 個を超えています（亀裂データがメモリに収まりません）。"
+         "亀裂密度、評価領域の寸法または最大サンプル数を見直してください。"},
     };
     const std::string original = FromCp932(test::ReadFile(folder_.File("case.dat")));
     for (const Case& c : cases) {
@@ -199,6 +251,25 @@ TEST_F(VorlikRunTest, CasesThatCannotRunAreRefusedByTheCheck) {
     }
 }
 
+// With a fluence map in use the variable's spread is stored with every sample: numbers that are not finite
+// are refused as without a map.
+TEST_F(VorlikRunTest, NeutronIrradiationThatIsNotFiniteIsRefusedWithAMap) {
+    test::WriteFile(folder_.File("map.csv"), test::ReadFile(test::DataPath("files/pascal-map-92x10.csv")));
+    const std::string original = FromCp932(test::ReadFile(folder_.File("case.dat")));
+    for (const char* value : {"Normal 3 nan", "Normal 3 -inf", "Normal -inf -inf"}) {
+        SCOPED_TRACE(value);
+        std::string text = original;
+        const std::string line = "neutron_irradiation Normal 3.5 0.4";
+        text.replace(text.find(line), line.size(), std::string("neutron_irradiation ") + value);
+        text.insert(text.find("end_neutron"), "  embrittlementmap_file " + folder_.File("map.csv") + "\r\n");
+        test::WriteFile(folder_.File("case.dat"), ToCp932(text));
+        const Outcome run = RunRunner(folder_, {"case.dat"});
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find("中性子照射量の設定が不適切です。\n"), std::string::npos) << run.err;
+        EXPECT_FALSE(FileExists(folder_.File("case.dat.out")));
+    }
+}
+
 // An outside file the case names that cannot be read stops the runner before it saves anything: the
 // user's case keeps its line naming the file.
 TEST_F(VorlikRunTest, UnreadableOutsideFileStopsBeforeAnythingIsSaved) {
@@ -206,8 +277,13 @@ TEST_F(VorlikRunTest, UnreadableOutsideFileStopsBeforeAnythingIsSaved) {
     struct Case {
         const char* name;
         std::string mapBytes;  // empty: no map file at all
+        std::string message;   // what the reader said
     };
-    const Case cases[] = {{"map cut to 300 bytes", map.substr(0, 300)}, {"map missing", std::string()}};
+    const Case cases[] = {
+        {"map cut to 300 bytes", map.substr(0, 300), "照射量分布マップデータの内容が不適切です。"},
+        {"map missing", std::string(),
+         "照射量分布マップデータの外部ファイルの読込に失敗しました（No such file or directory）：" + folder_.File("map.csv")},
+    };
     const std::string original = FromCp932(test::ReadFile(folder_.File("case.dat")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,6 +300,7 @@ TEST_F(VorlikRunTest, UnreadableOutsideFileStopsBeforeAnythingIsSaved) {
         EXPECT_NE(run.err.find("vorlik-run: an outside file named by case.dat cannot be read; nothing was saved\n"),
                   std::string::npos)
             << run.err;
+        EXPECT_NE(run.err.find(c.message + "\n"), std::string::npos) << run.err;
         EXPECT_TRUE(test::ReadFile(folder_.File("case.dat")) == bytes);
         EXPECT_FALSE(FileExists(folder_.File("case.dat.out")));
         EXPECT_FALSE(FileExists(folder_.File("case.dat.log")));
@@ -254,6 +331,26 @@ TEST_F(VorlikRunTest, FailuresExitNonZeroWithAMessage) {
     run = RunRunner(folder_, {"--save", "nodir/run.dat", "case.dat"});
     EXPECT_EQ(run.status, 1);
     EXPECT_FALSE(FileExists(folder_.File("nodir/run.dat.log")));
+}
+
+// A report choice that no result can have is refused before anything runs, with the range there is.
+TEST_F(VorlikRunTest, ReportChoicesOutOfRangeAreRefusedBeforeTheRun) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--report", "r.xlsx", "--efpy", "60", "case.dat"}, "vorlik-run: no EFPY 60 (EFPY 0 to 48)\n"},
+        {{"--report", "r.xlsx", "--efpy", "-1e-300", "case.dat"}, "vorlik-run: no EFPY -1e-300 (EFPY 0 to 48)\n"},
+        {{"--report", "r.xlsx", "--event", "2", "case.dat"}, "vorlik-run: no event 2 (events 1 to 1)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const Outcome run = RunRunner(folder_, c.args);
+        EXPECT_EQ(run.status, 64);
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_FALSE(FileExists(folder_.File("case.dat.out")));
+        EXPECT_FALSE(FileExists(folder_.File("case.dat.log")));
+    }
 }
 
 }  // namespace

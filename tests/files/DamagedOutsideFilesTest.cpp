@@ -83,6 +83,92 @@ TEST(DamagedOutsideFiles, AbsurdVflawNumbersAreRefused) {
     }
 }
 
+// A field is a number only as a whole. A copy of a table damaged inside a number (NUL bytes in the density
+// of row 8, "7.1675e<NUL><NUL><NUL>-05") was read as 7.1675, 10^5 times the density, and ran; it is
+// refused with the reader's message, as is any field with something after its number.
+TEST(DamagedOutsideFiles, VflawFieldsThatAreNotWholeNumbersAreRefused) {
+    {
+        ScopedRecordingUi ui;
+        VflawFile table;
+        EXPECT_EQ(LoadVflawForCrack(table, test::DataPath("files/vflaw-surface-nul-field.csv"), 1, 1, "clad"),
+                  kVflawUnusable);
+        EXPECT_EQ(ui->Texts("message"), std::vector<std::string>{"クラッド内表面亀裂の外部データが不適切です。"});
+        EXPECT_EQ(table.EntryCount, 0);
+    }
+    const std::string good = "3,0.0018587,73.982475,15.158825,4.092316,6.76638";
+    const struct {
+        const char* name;
+        std::string row;
+        int result;
+    } cases[] = {
+        {"whole numbers", good, 0},
+        {"blanks around fields", "3, 0.0018587 ,73.982475,15.158825,4.092316,6.76638 ", 0},
+        {"a NUL inside the density", std::string("3,0.0018") + '\0' + "587,73.982475,15.158825,4.092316,6.76638",
+         kVflawUnusable},
+        {"a letter after a percentage", "3,0.0018587,73.982475x,15.158825,4.092316,6.76638", kVflawUnusable},
+        {"two numbers in a field", "3,0.0018587,73.98 2475,15.158825,4.092316,6.76638", kVflawUnusable},
+        {"a depth ratio with a fraction", "3.5,0.0018587,73.982475,15.158825,4.092316,6.76638", kVflawUnusable},
+        {"a word for the depth ratio", "three,0.0018587,73.982475,15.158825,4.092316,6.76638", kVflawUnusable},
+        {"an exponent without digits", "3,0.0018587e,73.982475,15.158825,4.092316,6.76638", kVflawUnusable},
+        // Fields after the aspect-ratio columns are not read.
+        {"a word after the last column", good + ",remark", 0},
+    };
+    test::ScratchFolder folder;
+    const std::string path = folder.File("table.csv");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::WriteFile(path, c.row + "\r\n" + SurfaceBlock());
+        ScopedRecordingUi ui;
+        VflawFile table;
+        EXPECT_EQ(LoadVflawForCrack(table, path, 1, 1, ""), c.result);
+        EXPECT_EQ(table.EntryCount, c.result == 0 ? 404 : 0);
+        if (c.result == 0) EXPECT_EQ(table.Densities[0], 0.0018587 * kPerSquareFoot);
+    }
+}
+
+// The fluence maps take their numbers the same way: a damaged field refuses the map (3112).
+TEST(DamagedOutsideFiles, FluenceMapFieldsThatAreNotWholeNumbersAreRefused) {
+    const std::string pascal = test::ReadFile(test::DataPath("files/pascal-map-3x3.csv"));
+    const std::string favor = test::ReadFile(test::DataPath("files/favor-map.in"));
+    const struct {
+        const char* name;
+        const std::string* file;
+        const char* extension;
+        std::string from, to;
+    } cases[] = {
+        {"a column width with a letter", &pascal, ".csv", ",10,20,30", ",10,20x,30"},
+        {"a cell code with a NUL", &pascal, ".csv", "2,1,1,1", std::string("2,1,1") + '\0' + ",1"},
+        {"a cell code with a fraction", &pascal, ".csv", "3,3,3,2", "3,3,3.5,2"},
+        {"a relative fluence cut by a NUL", &pascal, ".csv", ",0.4,0.5,0.6",
+         std::string(",0.4,0.") + '\0' + '\0' + "5,0.6"},
+        {"the maximum with a unit", &pascal, ".csv", "maximum fluence,2", "maximum fluence,2e19n"},
+        {"the column count with a letter", &pascal, ".csv", "3\r\n", "3a\r\n"},
+        {"a region number with a letter", &favor, ".in", "2 0 0 x 2.5", "2b 0 0 x 2.5"},
+        {"a fluence cut by a NUL", &favor, ".in", "x 0.8 a", std::string("x 0.") + '\0' + "8 a"},
+        {"a region type with a letter", &favor, ".in", "25.0 2", "25.0 2w"},
+        {"an area with two points", &favor, ".in", "300.0 0", "300.0.0 0"},
+    };
+    test::ScratchFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = *c.file;
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.from.size(), c.to);
+        const std::string path = folder.File(std::string("map") + c.extension);
+        test::WriteFile(path, text);
+        ScopedRecordingUi ui;
+        FluenceMap map;
+        EXPECT_EQ(map.ImportFluenceMap(path), kFluenceMapBadContents);
+        EXPECT_EQ(map.Count, 0);
+        EXPECT_EQ(ui->Texts("message"), std::vector<std::string>{"照射量分布マップデータの内容が不適切です。"});
+        // The undamaged file is read.
+        test::WriteFile(path, *c.file);
+        FluenceMap whole;
+        EXPECT_EQ(whole.ImportFluenceMap(path), 0);
+    }
+}
+
 TEST(DamagedOutsideFiles, GarbageVflawFilesAreRefused) {
     test::ScratchFolder folder;
     for (unsigned seed = 1; seed <= 20; ++seed) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <numeric>
 
 #include "model/files/FluenceMap.h"
@@ -260,7 +262,9 @@ TEST(FluenceMap, WrongExtensionIsRefusedWithTheMessage) {
     }
 }
 
-TEST(FluenceMap, UnreadableMapIsAskedForAgain) {
+// A map file that cannot be read is reported as such, with its path and the cause, and asked for again; the
+// contents message is for a file that was read.
+TEST(FluenceMap, UnreadableMapIsReportedWithItsPathAndCauseAndAskedForAgain) {
     ScopedRecordingUi ui;
     test::ScratchFolder folder;
     ui->QueueFile(test::DataPath("files/favor-map.in"));
@@ -268,7 +272,11 @@ TEST(FluenceMap, UnreadableMapIsAskedForAgain) {
     EXPECT_EQ(map.ImportFluenceMap(folder.File("missing.csv")), 0);
     EXPECT_EQ(map.Path, test::DataPath("files/favor-map.in"));
     EXPECT_EQ(map.Count, 5);
+    const std::string message = "照射量分布マップデータの外部ファイルの読込に失敗しました（No such file or directory）：" +
+                                folder.File("missing.csv");
     EXPECT_EQ(ui->Events(), (std::vector<RecordingUi::Event>{
+                                {"changelog", message},
+                                {"message", message},
                                 {"file", "PASCAL ファイル（*.csv)|*.csv|FAVOR ファイル（*.in)|*.in|全て(*.*)|*.*||"}}));
 }
 
@@ -278,9 +286,19 @@ TEST(FluenceMap, CancelledDialogReportsAndLeavesDefaults) {
     FluenceMap map;
     EXPECT_EQ(map.ImportFluenceMap(folder.File("missing.in")), kFluenceMapCannotRead);
     EXPECT_EQ(ui->Texts("file").size(), 1u);
-    EXPECT_EQ(ui->Texts("message"), std::vector<std::string>{kBadMap});
+    EXPECT_EQ(ui->Texts("message"),
+              std::vector<std::string>{"照射量分布マップデータの外部ファイルの読込に失敗しました（No such file or "
+                                       "directory）：" + folder.File("missing.in")});
     EXPECT_TRUE(map.Path.empty());
     EXPECT_EQ(map.Count, 0);
+
+    // A folder where the file should be: it opens, and the read fails with its own cause.
+    ui->Clear();
+    std::filesystem::create_directory(folder.File("folder.csv"));
+    EXPECT_EQ(map.ImportFluenceMap(folder.File("folder.csv")), kFluenceMapCannotRead);
+    EXPECT_EQ(ui->Texts("message"),
+              std::vector<std::string>{"照射量分布マップデータの外部ファイルの読込に失敗しました（Is a directory）：" +
+                                       folder.File("folder.csv")});
 }
 
 TEST(FluenceMap, ReadersLeaveTheMapAloneWhenTheFileIsMissing) {

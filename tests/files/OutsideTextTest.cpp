@@ -50,6 +50,45 @@ TEST(OutsideText, NumbersReadAsAtoiAndAtofInAnyLocale) {
     EXPECT_DOUBLE_EQ(OutsideReal("0,5"), 0.0);
 }
 
+// What the readers take a field's number with: the whole field or nothing.
+TEST(OutsideText, AFieldIsANumberOnlyWhenTheWholeFieldIsOne) {
+    test::ScopedCommaLocale comma;
+    const struct {
+        std::string field;
+        bool real;
+        double realValue;
+        bool integer;
+        int intValue;
+    } cases[] = {
+        {"2.5", true, 2.5, false, 0},
+        {" 1.5e2\t", true, 150.0, false, 0},
+        {"-7", true, -7.0, true, -7},
+        {"+12 ", true, 12.0, true, 12},
+        {"2147483647", true, 2147483647.0, true, 2147483647},
+        {"2147483648", true, 2147483648.0, false, 0},
+        {"1.5e2x", false, 0.0, false, 0},
+        {std::string("7.1675e") + '\0' + '\0' + '\0' + "-05", false, 0.0, false, 0},
+        {std::string("12") + '\0', false, 0.0, false, 0},
+        {"0,5", false, 0.0, false, 0},
+        {"1 2", false, 0.0, false, 0},
+        {"3.9", true, 3.9, false, 0},
+        {"1e", false, 0.0, false, 0},
+        {"", false, 0.0, false, 0},
+        {"  ", false, 0.0, false, 0},
+        {"-", false, 0.0, false, 0},
+        {"x", false, 0.0, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.field));
+        double real = -1.0;
+        EXPECT_EQ(OutsideNumber(c.field, real), c.real);
+        EXPECT_EQ(real, c.realValue);
+        int integer = -1;
+        EXPECT_EQ(OutsideWholeInt(c.field, integer), c.integer);
+        EXPECT_EQ(integer, c.intValue);
+    }
+}
+
 TEST(OutsideText, CheckedIntegerRefusesWhatIntCannotHold) {
     int value = -1;
     EXPECT_TRUE(OutsideIntChecked(" -12x", value));

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
 #include <functional>
 
 #include "model/InputDocument.h"
@@ -76,6 +82,38 @@ const char* const kResetCaseWithoutCracks =
     "  溶接部軸方向応力は考慮せず\n"
     "  residual_stress     on\n"
     "end_residual\n";
+
+// A save that fails midway (the disk fills; here a file-size limit of 1 KB in a child process, which ignores
+// the limit's signal so that the write fails with EFBIG) leaves the case file as it was, and nothing beside it:
+// the new contents are written apart and take the file's place only once written whole.
+TEST_F(InputFileTest, ASaveThatFailsMidwayLeavesTheOldFileIntact) {
+    const std::string path = folder.File("case.dat");
+    const std::string old = test::ReadFile(test::DataPath("model/case-pwr.dat"));
+    ASSERT_GT(old.size(), 4096u);
+    test::WriteFile(path, old);
+    ASSERT_TRUE(Doc().LoadInputFile(path, 0));
+    Doc().SetName("changed title");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const rlimit limit{1024, 1024};
+        std::signal(SIGXFSZ, SIG_IGN);
+        const bool saved = setrlimit(RLIMIT_FSIZE, &limit) == 0 && Doc().SaveInputFile(path);
+        _exit(saved ? 0 : 3);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);  // the save saw its failure
+    EXPECT_TRUE(test::ReadFile(path) == old);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"case.dat"});
+    // Without the limit the same save replaces the file.
+    ASSERT_TRUE(Doc().SaveInputFile(path));
+    EXPECT_NE(FromCp932(test::ReadFile(path)).find("changed_title"), std::string::npos);
+}
 
 TEST_F(InputFileTest, ResetCaseSavesExactlyItsDefaults) {
     const std::string path = folder.File("reset.dat");

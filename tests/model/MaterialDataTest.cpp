@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "model/MaterialData.h"
 #include "platform/RecordingUi.h"
 
@@ -118,6 +120,30 @@ TEST_F(MaterialTest, SyncCopiesToughnessOfTheBaseThroughItsText) {
         EXPECT_EQ(other->KicValues[9], 0.0);
         EXPECT_DOUBLE_EQ(other->KiaValues[2], 0.5);
         EXPECT_EQ(other->AceNotUsed, 1);
+    }
+}
+
+// The copies are the base's values to the last bit, whatever digits a text of them would carry.
+TEST_F(MaterialTest, SyncCopiesTheBaseValuesExactly) {
+    Read("base", "kic_param0 13.18\nend_material\n");
+    const double third = 1.0 / 3.0;
+    const double sum = 0.1 + 0.2;  // 0.30000000000000004, six digits "0.3"
+    const double tiny = std::nextafter(0.18, 1.0);
+    MaterialData& base = set.base;
+    base.kic_param[0].Value = third;
+    base.kic_param[8].Value = sum;
+    base.kic_param[8].Flags |= RandomVariableFlags::Defined;
+    base.kia_param[4].Value = tiny;
+    base.kia_param[4].Flags |= RandomVariableFlags::Defined;
+    set.SyncToughnessParameters();
+    for (const MaterialData* other : {&set.weld, &set.clad}) {
+        EXPECT_EQ(other->kic_param[0].Value, third);
+        EXPECT_EQ(other->KicValues[0], third);
+        EXPECT_EQ(other->KicValues[8], sum);
+        EXPECT_EQ(other->KiaValues[4], tiny);
+        EXPECT_TRUE(other->kia_param[4].IsDefined());
+        EXPECT_FALSE(other->kic_param[9].IsDefined());
+        EXPECT_EQ(other->KicValues[9], 0.0);
     }
 }
 

@@ -101,6 +101,28 @@ TEST(CrackEvaluationTest, WarmPrestressSkipsStepsWhereKDoesNotRise) {
     EXPECT_DOUBLE_EQ(result, f.P(60.0));
 }
 
+// A flat K is no rise: under falling temperature the flat step would give a larger probability than the step
+// before it, and warm prestress forbids it. K 20, 40, 40, 30 at 20, 0, -50, -50 degC: only step 1 counts.
+TEST(CrackEvaluationTest, WarmPrestressSkipsAFlatStepUnderFallingTemperature) {
+    InitiationFixture f({20.0, 40.0, 40.0, 30.0}, 0, 1);
+    const double temperatures[4] = {20.0, 0.0, -50.0, -50.0};
+    for (std::size_t i = 0; i < 4; ++i) f.history.Temperature[i] = temperatures[i];
+    const ToughnessParameters kic(f.material.KicValues);
+    const double atStep1 = WeibullFailureProbability(kic, 0.0, 0.0, 0.0, 40.0);
+    const double flatStep = WeibullFailureProbability(kic, 0.0, 0.0, -50.0, 40.0);
+    ASSERT_GT(atStep1, 0.0);
+    ASSERT_GT(flatStep, atStep1);  // the colder flat step would initiate more easily
+    std::vector<double> a;
+    std::vector<double> b;
+    const double result = f.Run(a, b);
+    EXPECT_EQ(result, atStep1);
+    EXPECT_EQ(a[0], WeibullFailureProbability(kic, 0.0, 0.0, 20.0, 20.0));
+    EXPECT_EQ(a[1], atStep1);
+    EXPECT_EQ(a[2], NotEvaluated);
+    EXPECT_EQ(a[3], NotEvaluated);
+    EXPECT_EQ(a, b);
+}
+
 TEST(CrackEvaluationTest, WithoutWarmPrestressEveryStepCountsAndAceNeverApplies) {
     InitiationFixture f({20.0, 40.0, 35.0, 60.0}, 1, 0);
     std::vector<double> a;
@@ -263,6 +285,53 @@ TEST(CrackEvaluationTest, ArrestedCrackMovesOnlyByReinitiation) {
     // Every initiation runs through the wall by re-initiation: largest minus smallest positive probability.
     EXPECT_NEAR(result, 0.004 - 0.001, 1e-15);
     EXPECT_GT(source.paths, 8);  // at least the eight growth steps from 10 mm past 100 mm
+}
+
+// Every visit arrests (K = 0). At the start depth of 10 mm the arrested crack's path peaks at step 1, so it
+// re-initiates there; one growth step deeper its path has no K and the arrest lasts.
+class ReinitiateOnceAtStepOne : public CrackKSource {
+public:
+    void ComputeKHistory(const CrackInstance&, int, KHistory& history) const override { Fill(history, false); }
+    void BuildKTemperaturePath(const CrackInstance&, double depth, KHistory& history) const override {
+        Fill(history, depth == 10.0);
+    }
+    void ComputeTipTemperatureAndK(const CrackInstance&, double, int, double& temperature, double& k) const override {
+        temperature = 0.0;
+        k = 0.0;
+    }
+
+private:
+    static void Fill(KHistory& history, bool peak) {
+        history.Resize(4);
+        history.First = 0;
+        history.Last = 3;
+        for (std::size_t i = 0; i < 4; ++i) {
+            history.Temperature[i] = 0.0;
+            history.K[i] = peak && i == 1 ? 200.0 : 0.0;
+        }
+    }
+};
+
+// A crack grows from a re-initiation by the through-wall depth of the step it re-initiates at, not of the
+// step it first initiated at. The depth falls to 12 mm at step 1 and is 100 mm at steps 2 and 3; step 0's
+// 5 mm lies inside the start depth. By hand, with growth fraction 1/8:
+//   initiations at steps 3 and 2 arrest at 10 mm, re-initiate at step 1 and grow by (12 - 10) / 8 to
+//   10.25 mm, still inside 12 mm, where they arrest for good: points (2e-6, 0) and (1e-6, 0);
+//   the initiation at step 0 is through the wall at once: (5e-7, 0.5).
+//   CPF = (1e-6 - 5e-7)(0 + 0.5) + (2e-6 - 1e-6)(0 + 0) = 2.5e-7.
+// Growing by (100 - 10) / 8 instead would take them to 21.25 mm, through the 12 mm: 1.5e-6.
+TEST(CrackEvaluationTest, AReinitiatedCrackGrowsByTheThroughWallDepthOfItsCurrentStep) {
+    FollowFixture f;
+    f.material.WpsNotUsed = 1;
+    f.material.AceNotUsed = 1;
+    const ReinitiateOnceAtStepOne source;
+    // Precondition: the path at 10 mm re-initiates above both initiation probabilities.
+    KHistory path;
+    source.BuildKTemperaturePath(f.crack, 10.0, path);
+    std::vector<double> scratch(5, NotEvaluated);
+    ASSERT_GT(ComputeInitiationProbability(f.crack, path, 0.0, 0, 3, scratch, scratch), 2e-6);
+    const double result = f.Evaluate(source, {5e-7, NotEvaluated, 1e-6, 2e-6}, 10.0, {5.0, 12.0, 100.0, 100.0});
+    EXPECT_NEAR(result, 2.5e-7, 1e-21);
 }
 
 TEST(CrackEvaluationTest, GrowthThatCannotAdvanceCountsAsThroughTheWall) {

@@ -5,14 +5,18 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "analysis/CrackEvaluation.h"
+#include "analysis/CrackLoop.h"
 #include "analysis/SampleAccumulator.h"
 #include "analysis/Toughness.h"
 #include "model/CrackInstance.h"
 #include "model/MaterialData.h"
 #include "model/TransientEvent.h"
+#include "platform/RecordingUi.h"
 #include "tests/montecarlo/SyntheticCase.h"
 
 namespace vorlik {
@@ -115,6 +119,121 @@ private:
     }
     std::array<double, 2> last_;
 };
+
+// K over four steps rising to a last value set by the crack's depth; a crack that has grown sees no K.
+class DepthK : public CrackKSource {
+public:
+    void ComputeKHistory(const CrackInstance& crack, int, KHistory& history) const override {
+        const double k = 40.0 + 5.0 * crack.Depth;
+        history.Resize(4);
+        history.First = 0;
+        history.Last = 3;
+        for (std::size_t i = 0; i < 4; ++i) {
+            history.Temperature[i] = 20.0;
+            history.K[i] = 0.25 * static_cast<double>(i + 1) * k;
+        }
+    }
+    void BuildKTemperaturePath(const CrackInstance&, double, KHistory& history) const override {
+        history.Resize(4);
+        history.First = 0;
+        history.Last = 3;
+        for (std::size_t i = 0; i < 4; ++i) {
+            history.Temperature[i] = 20.0;
+            history.K[i] = 0.0;
+        }
+    }
+    void ComputeTipTemperatureAndK(const CrackInstance&, double, int, double& temperature, double& k) const override {
+        temperature = 20.0;
+        k = 0.0;
+    }
+};
+
+// The crack loop's own merge: the cracks of a sample combine as 1 - (1 - p1)(1 - p2)..., for CPI and for CPF,
+// however the cracks fall into blocks and threads. Five weld cracks of two samples (0, 1, 0, 1, 0), in blocks
+// of two: sample 0 has a crack in every block. Each crack's rows come from its evaluation alone; the weld
+// metal is so weak that every initiation runs through the wall, so each crack has a CPF of its own.
+TEST(RunArithmetic, TheCrackLoopMergesTheCracksOfASampleAsOneMinusTheProductOfSurvivals) {
+    ScopedRecordingUi ui;
+    test::SyntheticCase data(2, 1, 1, 4);
+    for (MaterialData* m : {&data.Base, &data.Weld}) {
+        m->WpsNotUsed = 1;
+        m->AceNotUsed = 1;
+        for (int k : {6, 7}) {
+            Curve& curve = m->PropertyCurves[static_cast<std::size_t>(k)];
+            curve.ResetCurve();
+            const double strength = m == &data.Base ? 5000.0 : 1.0;
+            curve.AppendPoint(0.0, strength);
+            curve.AppendPoint(400.0, strength);
+        }
+    }
+    const DepthK source;
+    CrackEvaluationSetup setup;
+    setup.Base = &data.Base;
+    setup.Weld = &data.Weld;
+    setup.KSource = &source;
+    PlantValues plant;
+    plant.Wall = {2000.0, 5.0, 200.0};
+    plant.IrradiationTemperature = 288.0;
+    const TransientEvent& transient = *data.Events[0];
+
+    const int samples[5] = {0, 1, 0, 1, 0};
+    std::vector<std::unique_ptr<CrackInstance>> cracks;
+    std::vector<Efpy> cpi, cpf;
+    for (int c = 0; c < 5; ++c) {
+        auto crack = std::make_unique<CrackInstance>();
+        crack->Flags = CrackFlags::Always | CrackFlags::InnerSide | CrackFlags::Surface;
+        crack->Depth = 2.0 + 2.0 * c;
+        crack->Material = &data.Weld;
+        crack->SampleIndex = samples[c];
+        CrackWorkspace work;
+        work.Prepare(4);
+        double baseDepth = 0.0, weldDepth = 0.0;
+        EvaluateCrack(setup, transient, 5.0, *crack, plant, work, baseDepth, weldDepth);
+        cpi.push_back(work.CrackCpi);
+        cpf.push_back(work.CrackCpf);
+        cracks.push_back(std::move(crack));
+    }
+    // Every crack of sample 0 can initiate and run through, each with probabilities of its own.
+    for (int c : {0, 2, 4}) {
+        ASSERT_GT(cpi[c][48], 0.0) << c;
+        ASSERT_LT(cpi[c][48], 1.0) << c;
+        ASSERT_GT(cpf[c][48], 0.0) << c;
+    }
+    ASSERT_NE(cpi[0][48], cpi[2][48]);
+    ASSERT_NE(cpf[2][48], cpf[4][48]);
+
+    for (int threads : {1, 2, 3}) {
+        SCOPED_TRACE(threads);
+        CrackLoopJob job;
+        job.Transient = &transient;
+        job.Name = "T";
+        job.Cracks = std::span<const std::unique_ptr<CrackInstance>>(cracks.data(), cracks.size());
+        job.Setup = setup;
+        job.FixedPlant = plant;
+        job.StepCount = 4;
+        job.CladThickness = 5.0;
+        job.Seed = 1;
+        job.ThreadCount = threads;
+        job.BlockSize = 2;
+        SampleTable noFailure, noInitiation;
+        noFailure.Resize(2);
+        noInitiation.Resize(2);
+        CrackLoopResult result;
+        ParallelCrackLoop(job, noFailure, noInitiation, result);
+        for (int j = 0; j < 49; ++j) {
+            for (int s = 0; s < 2; ++s) {
+                double survivesInitiation = 1.0, survivesFailure = 1.0;
+                for (int c = 0; c < 5; ++c) {
+                    if (samples[c] != s) continue;
+                    if (cpi[c][j] > 0.0) survivesInitiation *= 1.0 - cpi[c][j];
+                    if (cpf[c][j] > 0.0) survivesFailure *= 1.0 - cpf[c][j];
+                }
+                EXPECT_DOUBLE_EQ(noInitiation.Row(j)[s], survivesInitiation) << "EFPY " << j << " sample " << s;
+                EXPECT_DOUBLE_EQ(noFailure.Row(j)[s], survivesFailure) << "EFPY " << j << " sample " << s;
+            }
+        }
+    }
+}
 
 TEST(RunArithmetic, AnEmbeddedCrackTakesTheTipWithTheLargerInitiationProbability) {
     test::SyntheticCase data(2, 1, 1, 4);

@@ -98,9 +98,11 @@ TEST(PascalInp, DExponentsReadOnlyInTheMaterialBlocks) {
     ASSERT_EQ(ParsePascalInp({"#MAHEAT", "1", "20 7.8D+03 1.5D+03 4.1D1", "0"}, "x.inp", inp), "");
     EXPECT_EQ(inp.thermalBase[0], (std::array<double, 4>{20, 7800, 1500, 41}));
     EXPECT_TRUE(inp.thermalClad.empty());
-    // Elsewhere D is no exponent: atof stops before it.
-    ASSERT_EQ(ParsePascalInp({"#PRESPT", "1", "1.5D+01 2.0D+00"}, "x.inp", inp), "");
-    EXPECT_EQ(inp.pressure[0], (std::array<double, 2>{1.5, 2.0}));
+    // Elsewhere D is no exponent, and a field is a number only as a whole: the line is refused, never read
+    // as the 1.5 in front of the D.
+    EXPECT_EQ(ParsePascalInp({"#PRESPT", "1", "1.5D+01 2.0D+00"}, "x.inp", inp),
+              "致命：PASCAL ファイル x.inp の 3 行目の数値が不正です。");
+    EXPECT_TRUE(inp.pressure.empty());
 }
 
 TEST(PascalInp, BlocksInAnyOrderAndUnknownLinesIgnored) {
@@ -152,6 +154,10 @@ TEST(PascalInp, DamagedFilesAreRefused) {
         {{"#MASTRS", "1", "", "20 0 2e5 0.3 1e-5"}, "致命：PASCAL ファイル d.inp の 4 行目の項目が足りません。"},
         {{"#PRESPT", "1", "0 1e999"}, "致命：PASCAL ファイル d.inp の 3 行目の数値が不正です。"},
         {{"#PRESPT", "99999999999", "0 1"}, "致命：PASCAL ファイル d.inp の 2 行目の数値が不正です。"},
+        // A field is a number only as a whole.
+        {{"#PRESPT", "1", std::string("0 15") + '\0' + ".5"}, "致命：PASCAL ファイル d.inp の 3 行目の数値が不正です。"},
+        {{"#PRESPT", "2x", "0 1", "5 2"}, "致命：PASCAL ファイル d.inp の 2 行目の数値が不正です。"},
+        {{"#VESSEL", "0.2255 2.2m 0 0 0.0055"}, "致命：PASCAL ファイル d.inp の 2 行目の数値が不正です。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -410,6 +416,7 @@ TEST(PascalMesh, NodesOutOfWallOrderAreRefused) {
          "致命：PASCAL ファイル t の節点が板厚方向の順に並んでいません。"},
         {{"C", "0.0", "0.0", "0.002", "0.01", "0.02"}, "致命：PASCAL ファイル t の節点が板厚方向の順に並んでいません。"},
         {{"C", "0.0", "0.002", "nan"}, "致命：PASCAL ファイル t の 4 行目の数値が不正です。"},
+        {{"C", "0.0", "0.002", "0.01x"}, "致命：PASCAL ファイル t の 4 行目の数値が不正です。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

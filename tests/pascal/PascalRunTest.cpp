@@ -277,6 +277,33 @@ TEST_F(PascalRunTest, FaultsAreReportedAndStopTheRunWithTheCaseUnchanged) {
              write(f + "/cooldown.inp", text);
          },
          true, "致命：PASCAL ファイル {folder}/cooldown.inp の材料特性：クラッドの瞬間線膨張係数の内容が不適切です。"},
+        // The bounds of the check hold for what the file brings as well: a radius beyond the bound of lengths,
+        // one within it whose inner surface would carry more cracks than the list may hold (1e7; here some
+        // 1.9e7: 2 pi x 900 m x 4 m x 0.82 per m2, the mean of the density, x 1000 samples), a pressure beyond
+        // the bound of pressures.
+        {"inner radius 1e9 m", "inp",
+         [&](const std::string& f) {
+             std::string text = test::ReadFile(f + "/cooldown.inp");
+             text.replace(text.find("2.2 "), 4, "1e9 ");
+             write(f + "/cooldown.inp", text);
+         },
+         true, "致命：PASCAL ファイル {folder}/cooldown.inp の形状：母材内半径の値が不適切です。"},
+        {"inner radius 900 m", "inp",
+         [&](const std::string& f) {
+             std::string text = test::ReadFile(f + "/cooldown.inp");
+             text.replace(text.find("2.2 "), 4, "900 ");
+             write(f + "/cooldown.inp", text);
+         },
+         true,
+         "致命：PASCAL ファイル {folder}/cooldown.inp の形状：想定亀裂数の期待値が上限の 10000000 個を超えています"
+         "（亀裂データがメモリに収まりません）。亀裂密度、評価領域の寸法または最大サンプル数を見直してください。"},
+        {"pressure 1e308", "inp",
+         [&](const std::string& f) {
+             std::string text = test::ReadFile(f + "/cooldown.inp");
+             text.replace(text.find("100.0  7.0"), 10, "100.0  1e308");
+             write(f + "/cooldown.inp", text);
+         },
+         true, "致命：PASCAL ファイル {folder}/cooldown.inp の過渡事象：内圧履歴の内容が不適切です。"},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);

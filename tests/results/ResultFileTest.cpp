@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 
 #include "analysis/AnalysisLog.h"
@@ -355,6 +356,59 @@ TEST_F(ResultFileTest, AFailedWriteIsReportedAndLeavesNoResultFile) {
     EXPECT_FALSE(SaveResultFile(Doc(), longName));
     EXPECT_FALSE(FileExists(longName));
     EXPECT_EQ(ui->Texts("message").back(), kResultFileWriteFailedMessage);
+}
+
+// The loader refuses a file with a number that is not finite in it; so such results are never written, and
+// the file of an earlier run at the path goes, so that nothing there passes for this run's result.
+TEST_F(ResultFileTest, ResultsWithANumberThatIsNotFiniteAreNotWritten) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::function<void(InputDocument&)> spoil;
+    };
+    const Case cases[] = {
+        {"a hoop stress", [&](InputDocument& d) { d.events.GetEvent(0)->StepBaseHoopStress[2].YValues[7] = inf; }},
+        {"an evaluation time", [&](InputDocument& d) { d.events.GetEvent(2)->StepTimes[1] = nan; }},
+        {"a failure depth of a transient without times",
+         [&](InputDocument& d) { d.events.GetEvent(1)->BaseFailureDepth = nan; }},
+        {"a CPF percentile", [&](InputDocument& d) { d.events.GetEvent(0)->Cpf999[48] = -inf; }},
+        {"a node residual stress",
+         [&](InputDocument& d) {
+             std::array<std::vector<double>, 4> stresses;
+             std::vector<double> x;
+             for (int i = 0; i < d.plant.GetNodeCount(); ++i) {
+                 x.push_back(i);
+                 for (std::vector<double>& s : stresses) s.push_back(1.0);
+             }
+             stresses[3][5] = nan;
+             d.residual.StoreNodeStresses(x, stresses);
+         }},
+        {"a crack's half length", [&](InputDocument& d) { d.cracks.Instances[4]->HalfLength = inf; }},
+        {"a weld flux sample", [&](InputDocument& d) { d.materials.weld.FluxSamples[9] = nan; }},
+        {"a yearly frequency", [&](InputDocument& d) { d.CurrentResults->FailureFrequency99[0] = inf; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui->Clear();
+        test::WriteFile(resultPath_, "an earlier result");
+        test::FillRunResults(Doc(), 1);
+        ASSERT_TRUE(StoredResultsFinite(Doc(), *Doc().CurrentResults));
+        c.spoil(Doc());
+        EXPECT_FALSE(StoredResultsFinite(Doc(), *Doc().CurrentResults));
+        EXPECT_FALSE(SaveResultFile(Doc(), ""));
+        EXPECT_FALSE(FileExists(resultPath_));
+        EXPECT_EQ(ui->Texts("message"),
+                  std::vector<std::string>{"致命：解析結果に有限でない値が生じたため、結果ファイルを保存しませんでした。"
+                                           "入力データを見直してください。"});
+        EXPECT_EQ(ui->Texts("changelog"), ui->Texts("message"));
+    }
+    // The same results without the spoilt value are written and read back.
+    ui->Clear();
+    test::FillRunResults(Doc(), 1);
+    ASSERT_TRUE(SaveResultFile(Doc(), ""));
+    EXPECT_EQ(Load(resultPath_), 1);
+    EXPECT_TRUE(ui->Texts("message").empty());
 }
 
 TEST_F(ResultFileTest, TheCaseFileOffersItsResult) {

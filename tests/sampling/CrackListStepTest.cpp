@@ -7,6 +7,7 @@
 #include "analysis/MaterialSampling.h"
 #include "analysis/RunContext.h"
 #include "core/VorlikApp.h"
+#include "platform/NumberText.h"
 #include "platform/RecordingUi.h"
 #include "tests/sampling/SamplingCase.h"
 
@@ -162,6 +163,82 @@ TEST(CrackListStep, FirstAndSecondRunOfACaseAgree) {
             EXPECT_TRUE(ui->Texts("message").empty());
         }
     }
+}
+
+// The check bounds what the densities make likely; what the run draws past the bound is never appended.
+// Five clad cracks per sample (a surface count rounds size x density = 5 to 5), 20 samples: a limit of 100
+// holds every crack, one of 99 stops before the last sample's five.
+TEST(CrackListStep, StopsBeforeTheListPassesItsLimit) {
+    const struct {
+        long long limit;
+        bool reached;
+        int held;
+    } cases[] = {{100, false, 100}, {99, true, 95}, {5, false, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        SamplingCase sampling;
+        sampling.Category("clad").crack_density.Set("Fixed " + FormatExact(5.0 / sampling.RegionSize("clad")));
+        CrackSamplingSources sources = sampling.CrackSources();
+        sources.CrackLimit = c.limit;
+        if (c.limit == 5) sampling.maxSample.Set("1");
+        ScopedRecordingUi ui;
+        const CrackListTotals totals = BuildCrackList(sources, sampling.maxSample);
+        EXPECT_EQ(totals.LimitReached, c.reached);
+        EXPECT_EQ(sampling.cracks.InstanceCount, c.held);
+        // A stopped list logs no totals.
+        EXPECT_EQ(ui->Texts("log").size(), c.reached ? 2u : 11u);
+    }
+
+    // A heavy tail: the few samples far out draw past any limit, and the list stops short of it.
+    SamplingCase heavy;
+    heavy.Category("clad").crack_density.Set("Lognormal 0.5 11");
+    heavy.maxSample.Set("1000");
+    CrackSamplingSources sources = heavy.CrackSources();
+    sources.CrackLimit = 2000;
+    ScopedRecordingUi ui;
+    EXPECT_TRUE(BuildCrackList(sources, heavy.maxSample).LimitReached);
+    EXPECT_LE(heavy.cracks.InstanceCount, 2000);
+}
+
+// In a run the stop ends the run with the check's message of code 2700, and the cracks drawn so far go.
+TEST(CrackListStep, ARunThatDrawsPastTheLimitStopsWithTheCheckMessage) {
+    ScopedRecordingUi ui;
+    SamplingCase c;
+    c.Category("clad").crack_density.Set("Fixed " + FormatExact(5.0 / c.RegionSize("clad")));
+    InputDocument& document = theApp.InputDocument;
+    document.ResetDocument(1);
+    document.ResetDocument(0);
+    document.plant = c.plant;
+    document.neutron = c.neutron;
+    document.materials.base = c.base;
+    document.materials.weld = c.weld;
+    document.materials.max_sample = c.maxSample;
+    document.cracks.GetCrackData("clad")->crack_density = c.Category("clad").crack_density;
+    RunContext& run = CurrentRun();
+    const RunContext saved = run;
+    run.document = &document;
+    run.plant = &document.plant;
+    run.neutron = &document.neutron;
+    run.base = &document.materials.base;
+    run.weld = &document.materials.weld;
+    run.cracks = &document.cracks;
+    run.settings = &theApp;
+    run.engine = &theApp.RandomEngine;
+    run.Stopped = false;
+    run.CrackLimit = 99;
+
+    BuildCrackList();
+    const std::string message =
+        "致命：想定亀裂数の期待値が上限の 10000000 個を超えています（亀裂データがメモリに収まりません）。"
+        "亀裂密度、評価領域の寸法または最大サンプル数を見直してください。";
+    EXPECT_TRUE(run.Stopped);
+    EXPECT_EQ(run.StopMessage, message);
+    EXPECT_EQ(ui->Texts("message"), std::vector<std::string>{message});
+    EXPECT_EQ(document.cracks.InstanceCount, 0);
+
+    run = saved;
+    document.ResetDocument(1);
+    document.ResetDocument(0);
 }
 
 TEST(CrackListStep, RunStepsSampleTheCaseOfTheApplication) {

@@ -3,13 +3,17 @@
 // would let such a case run.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <iomanip>
+#include <limits>
 #include <string>
 
 #include "core/VorlikApp.h"
 #include "model/CrackSampling.h"
 #include "model/Validation.h"
 #include "model/ValidationMessageTable.h"
+#include "platform/NumberText.h"
 #include "platform/RecordingUi.h"
 #include "tests/TestSupport.h"
 
@@ -110,6 +114,118 @@ TEST_F(NonFiniteValidationTest, EachItemIsRefusedWithItsOwnCode) {
     }
 }
 
+// Numbers the run's arithmetic cannot keep finite (a stress of 1e308 MPa, a half length of 1e308 times a
+// depth) are refused with the code of the item that holds them: each bound of a physical quantity passes
+// at the bound and refuses beyond it, for a value and for the reach of a distribution's draws.
+TEST_F(NonFiniteValidationTest, ValuesBeyondTheBoundOfTheirQuantityAreRefused) {
+    const auto base = [](InputDocument& d) { return d.cracks.GetCrackData("base"); };
+    const MutationCase cases[] = {
+        {"time_pressure 0 -1e308", [](InputDocument& d) { d.events.GetEvent(0)->time_pressure.ParseRow("0 -1e308"); },
+         2300},
+        {"time_pressure 0 1e308", [](InputDocument& d) { d.events.GetEvent(0)->time_pressure.ParseRow("0 1e308"); },
+         2300},
+        {"time_pressure 0 10000", [](InputDocument& d) { d.events.GetEvent(0)->time_pressure.ParseRow("0 10000"); }, 0},
+        {"time_pressure 0 -10001",
+         [](InputDocument& d) { d.events.GetEvent(0)->time_pressure.ParseRow("0 -10001"); }, 2300},
+        {"time_pressure time 2e9", [](InputDocument& d) { d.events.GetEvent(0)->time_pressure.ParseRow("2e9 15"); },
+         2300},
+        {"time_temperature 0 1e5",
+         [](InputDocument& d) { d.events.GetEvent(0)->time_temperature.ParseRow("0 1e5"); }, 2201},
+        {"time_transfer 0 1e10", [](InputDocument& d) { d.events.GetEvent(0)->time_transfer.ParseRow("0 1e10"); },
+         2203},
+        {"event_frequency Fixed 1e300",
+         [](InputDocument& d) { d.events.GetEvent(0)->event_frequency.Set("Fixed 1e300"); }, 5402},
+        {"event_frequency Lognormal 1e-5 100 (draws reach e^1300)",
+         [](InputDocument& d) { d.events.GetEvent(0)->event_frequency.Set("Lognormal 1e-05 100"); }, 5402},
+        {"body_radius 1e6 without cracks",
+         [](InputDocument& d) {
+             d.plant.body_radius.Set("1e6");
+             for (const char* token : {"clad", "base", "weld"}) d.cracks.GetCrackData(token)->crack_density.Set("Fixed 0");
+         },
+         0},
+        {"body_radius 1.5e6", [](InputDocument& d) { d.plant.body_radius.Set("1.5e6"); }, 1},
+        {"base_thickness 1e300", [](InputDocument& d) { d.plant.base_thickness.Set("1e300"); }, 2},
+        {"body_height 1e300", [](InputDocument& d) { d.plant.body_height.Set("1e300"); }, 6},
+        {"irradiation_temperature 1e300", [](InputDocument& d) { d.plant.irradiation_temperature.Set("1e300"); }, 7},
+        {"girth_width 1e300", [](InputDocument& d) { d.plant.girth_width.Set("1e300"); }, 17},
+        {"base crack_depth Fixed 1e308", [&](InputDocument& d) { base(d)->crack_depth.Set("Fixed 1e308 0"); }, 2523},
+        {"base crack_position Normal 30 1e300",
+         [&](InputDocument& d) { base(d)->crack_position.Set("Normal 30 1e300"); }, 2532},
+        {"base aspect_ratio Fixed 1e308", [&](InputDocument& d) { base(d)->aspect_ratio.Set("Fixed 1e308 0"); }, 2535},
+        {"base aspect_ratio Fixed 10000", [&](InputDocument& d) { base(d)->aspect_ratio.Set("Fixed 10000 0"); }, 0},
+        // A limit cuts the reach of the draws: a wide distribution within its limits passes.
+        {"base aspect_ratio Normal 6 30000 within 1..9000",
+         [&](InputDocument& d) {
+             base(d)->aspect_ratio.Set("Normal 6 30000");
+             base(d)->aspect_ratio.SetMaxLimit("9000");
+             base(d)->aspect_ratio.SetMinLimit("1");
+         },
+         0},
+        {"base aspect_ratio Normal 6 30000 (draws reach 3.9e5)",
+         [&](InputDocument& d) { base(d)->aspect_ratio.Set("Normal 6 30000"); }, 2535},
+        {"base aspect_ratio Lognormal 6 100", [&](InputDocument& d) { base(d)->aspect_ratio.Set("Lognormal 6 100"); },
+         2535},
+        {"weld temp_elastic 20 1e300",
+         [](InputDocument& d) { d.materials.weld.temp_elastic.ParseRow("20 1e300"); }, 304},
+        {"base temp_expansion row at 1e300 degC",
+         [](InputDocument& d) { d.materials.base.temp_expansion.ParseRow("1e300 1.2e-05"); }, 103},
+        {"base ref_temperature nan", [](InputDocument& d) { d.materials.base.ref_temperature.Set("nan"); }, 108},
+        {"clad ref_temperature inf", [](InputDocument& d) { d.materials.clad.ref_temperature.Set("inf"); }, 208},
+        {"weld ref_temperature 1e300", [](InputDocument& d) { d.materials.weld.ref_temperature.Set("1e300"); }, 308},
+        {"weld ref_temperature 288", [](InputDocument& d) { d.materials.weld.ref_temperature.Set("288"); }, 0},
+        {"predictive_deviation nan", [](InputDocument&) { theApp.RtndtSettings.PredictiveDeviation.Set("nan"); }, 3307},
+        {"predictive_deviation -inf",
+         [](InputDocument&) { theApp.RtndtSettings.PredictiveDeviation.Set("-inf"); }, 3307},
+        {"predictive_deviation 13", [](InputDocument&) { theApp.RtndtSettings.PredictiveDeviation.Set("13"); }, 0},
+    };
+    for (const MutationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadValidCase();
+        c.mutate(document());
+        const int code = ValidateDocument(theApp);
+        EXPECT_EQ(code, c.code);
+        if (code != 0) EXPECT_NE(LookupValidationMessage(code), nullptr) << code;
+    }
+}
+
+// The aspect ratio of an outer crack kind of a BWR case is bounded as the inner kinds' are.
+TEST_F(NonFiniteValidationTest, AspectRatioOfAnOuterCrackKindIsBounded) {
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(document().LoadInputFile(test::DataPath("validation/complete-bwr.dat"), 0));
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(ValidateDocument(theApp), 0);
+    document().cracks.GetCrackData("base_surf")->aspect_ratio.Set("Fixed 1e308 0");
+    EXPECT_EQ(ValidateDocument(theApp), 2575);
+    document().cracks.GetCrackData("base_surf")->aspect_ratio.Set("Fixed 6 0");
+    document().cracks.GetCrackData("weld_embe")->aspect_ratio.Set("Fixed 1e308 0");
+    EXPECT_EQ(ValidateDocument(theApp), 2635);
+}
+
+// With a fluence map the variable gives the spread of the fluxes, which every sample stores: its numbers are
+// checked as without a map.
+TEST_F(NonFiniteValidationTest, NeutronIrradiationIsCheckedWithAMapToo) {
+    const MutationCase cases[] = {
+        {"Normal 3 nan", [](InputDocument& d) { d.neutron.neutron_irradiation.Set("Normal 3 nan"); }, 3102},
+        {"Normal 3 -inf", [](InputDocument& d) { d.neutron.neutron_irradiation.Set("Normal 3 -inf"); }, 3102},
+        {"Normal -inf -inf", [](InputDocument& d) { d.neutron.neutron_irradiation.Set("Normal -inf -inf"); }, 3102},
+        {"maximum inf", [](InputDocument& d) { d.neutron.neutron_irradiation.SetMaxLimit("inf"); }, 3101},
+        {"Normal 0 1", [](InputDocument& d) { d.neutron.neutron_irradiation.Set("Normal 0 1"); }, 0},
+    };
+    for (bool map : {false, true}) {
+        for (const MutationCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << (map ? "map " : "no map ") << c.name);
+            LoadValidCase();
+            if (map) {
+                ui_->QueueAnswer(kAnswerYes);
+                ASSERT_EQ(document().neutron.Map.ImportFluenceMap(test::DataPath("files/pascal-map-92x10.csv")), 0);
+                ASSERT_EQ(ValidateDocument(theApp), 0);
+            }
+            c.mutate(document());
+            EXPECT_EQ(ValidateDocument(theApp), c.code);
+        }
+    }
+}
+
 // A distribution may draw below 0; that is no reason to refuse the case (the draw counts as 0).
 TEST_F(NonFiniteValidationTest, FiniteValuesAndDistributionsThatMayDrawBelowZeroPass) {
     const MutationCase cases[] = {
@@ -156,7 +272,23 @@ TEST_F(NonFiniteValidationTest, ImpossibleCrackCountIsRefused) {
          kCrackCountTooLarge},
         {"VFLAW row density 1e9", vflaw(1e9), kCrackCountTooLarge},
         {"VFLAW row density 10", vflaw(10.0), 0},
+        // Densities Lognormal 0.5 1 count at their mean, 0.5 e^(1/2) = 0.82 per unit: 100000 samples expect
+        // some 4.9e6 cracks, 1000000 samples 4.9e7. A maximum limit lowers the mean to what the run can draw.
         {"max_sample 100000", [](InputDocument& d) { d.materials.max_sample.Set("100000"); }, 0},
+        {"max_sample 1000000", [](InputDocument& d) { d.materials.max_sample.Set("1000000"); }, kCrackCountTooLarge},
+        {"max_sample 1000000, densities at most 0.1",
+         [](InputDocument& d) {
+             d.materials.max_sample.Set("1000000");
+             for (const char* token : {"clad", "base", "weld"}) d.cracks.GetCrackData(token)->crack_density.SetMaxLimit("0.1");
+         },
+         0},
+        // Heavy tails whose median is small: every sample near the median, a few samples beyond all memory.
+        {"clad density Lognormal 0.5 100",
+         [](InputDocument& d) { d.cracks.GetCrackData("clad")->crack_density.Set("Lognormal 0.5 100"); },
+         kCrackCountTooLarge},
+        {"clad density Lognormal 0.5 11",
+         [](InputDocument& d) { d.cracks.GetCrackData("clad")->crack_density.Set("Lognormal 0.5 11"); },
+         kCrackCountTooLarge},
     };
     for (const MutationCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,6 +301,76 @@ TEST_F(NonFiniteValidationTest, ImpossibleCrackCountIsRefused) {
                          "致命：想定亀裂数の期待値が上限の 10000000 個を超えています（亀裂データがメモリに収まりません）。"
                          "亀裂密度、評価領域の寸法または最大サンプル数を見直してください。");
         }
+    }
+}
+
+// A distributed density counts with its mean as the run draws it, limits included; a table with its weighted
+// mean. Closed forms: a lognormal of median m and log deviation s has the mean m e^(s^2/2); a uniform on
+// [1, 5] cut at 3 is uniform on [1, 3]; a normal N(0, 1) with its negative draws counted as none has the
+// mean 1/sqrt(2 pi).
+TEST_F(NonFiniteValidationTest, ExpectedCrackCountTakesTheMeanOfEachDensityAsDrawn) {
+    LoadValidCase();
+    InputDocument& d = document();
+    for (const char* token : {"clad", "base", "weld"}) d.cracks.GetCrackData(token)->crack_density.Set("Fixed 0");
+    RandomVariable& density = d.cracks.GetCrackData("base")->crack_density;
+    const double volume = d.plant.GetBaseVolume(0.375);
+    const struct {
+        const char* text;
+        const char* maximum;
+        double mean;
+        double tolerance;
+    } cases[] = {
+        {"Lognormal 2 0.5", "", 2.0 * std::exp(0.125), 1e-4},
+        {"Lognormal 0.5 3", "", 0.5 * std::exp(4.5), 1e-3},
+        {"Uniform 1 5", "3", 2.0, 1e-9},
+        {"Normal 0 1", "", 1.0 / std::sqrt(2.0 * 3.141592653589793), 1e-4},
+        {"Exponential 0.25", "", 4.0, 1e-4},
+        {"Table 3 0 1 0.5 4 0.25 2 0.25", "", 2.0, 1e-9},
+        {"Fixed 7", "", 7.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        density.Set(c.text);
+        density.SetMaxLimit(c.maximum);
+        density.SetMinLimit("");
+        EXPECT_NEAR(ExpectedCrackCount(d.cracks, d.plant, 100) / (volume * 100), c.mean, c.mean * c.tolerance);
+    }
+    // A quantile that is not finite: the tail cannot be drawn from.
+    density.Set("Lognormal 0.5 400");
+    density.SetMaxLimit("");
+    EXPECT_EQ(ExpectedCrackCount(d.cracks, d.plant, 100), std::numeric_limits<double>::infinity());
+}
+
+// The bound holds with its own value: a count of exactly 1e7 passes, the next double above is refused.
+TEST_F(NonFiniteValidationTest, CrackCountOfExactlyTheBoundPassesAndTheNextDoubleAboveIsRefused) {
+    EXPECT_TRUE(CrackCountWithinBound(1e7));
+    EXPECT_FALSE(CrackCountWithinBound(std::nextafter(1e7, 2e7)));
+    EXPECT_FALSE(CrackCountWithinBound(std::nan("")));
+
+    // The same through the check: one sample, one category of fixed density d; d is moved by single steps
+    // until size x d is exactly 1e7, and then the next double above.
+    LoadValidCase();
+    InputDocument& d = document();
+    d.materials.max_sample.Set("1");
+    for (const char* token : {"clad", "base", "weld"}) d.cracks.GetCrackData(token)->crack_density.Set("Fixed 0");
+    const double size = d.plant.GetBaseVolume(0.375);
+    const auto densityFor = [size](double target) {
+        double density = target / size;
+        for (int step = 0; step < 64 && size * density != target; ++step)
+            density = std::nextafter(density, size * density < target ? 2.0 * density : 0.0);
+        return density;
+    };
+    const struct {
+        double count;
+        int code;
+    } cases[] = {{1e7, 0}, {std::nextafter(1e7, 2e7), kCrackCountTooLarge}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::setprecision(17) << c.count);
+        const double density = densityFor(c.count);
+        ASSERT_EQ(size * density, c.count);
+        d.cracks.GetCrackData("base")->crack_density.Set("Fixed " + FormatExact(density));
+        ASSERT_EQ(ExpectedCrackCount(d.cracks, d.plant, 1), c.count);
+        EXPECT_EQ(ValidateDocument(theApp), c.code);
     }
 }
 

@@ -32,6 +32,15 @@ std::vector<ExpectedRow> ReadExpectedRows() {
 }
 
 constexpr int kVflawCodes[] = {2517, 2537, 2557, 2577, 2597, 2617, 2637};
+// Rows this program adds to the original table: the crack-count bound, the reference temperatures of the
+// thermal stresses and the standard deviation of the prediction method.
+constexpr int kAddedCodes[] = {2700, 108, 208, 308, 3307};
+
+bool IsAddedCode(int code) {
+    for (int added : kAddedCodes)
+        if (code == added) return true;
+    return false;
+}
 
 bool IsVflawCode(int code) {
     for (int vflaw : kVflawCodes)
@@ -44,7 +53,7 @@ TEST(ValidationMessageTable, HoldsTheRowsVerbatimInOrder) {
     ASSERT_EQ(expected.size(), 157u);
     std::vector<ExpectedRow> actual;
     for (const ValidationMessage& row : ValidationMessageRows()) {
-        if (!IsVflawCode(row.Code) && row.Code != 2700) actual.push_back({row.Code, row.PageId, row.Text});
+        if (!IsVflawCode(row.Code) && !IsAddedCode(row.Code)) actual.push_back({row.Code, row.PageId, row.Text});
     }
     ASSERT_EQ(actual.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -64,7 +73,7 @@ TEST(ValidationMessageTable, KeepsTheQuirksOfItsTexts) {
 
 TEST(ValidationMessageTable, EndsWithTheEndRowAndHasUniqueCodes) {
     std::span<const ValidationMessage> rows = ValidationMessageRows();
-    EXPECT_EQ(rows.size(), 157u + 7u + 1u);  // the VFLAW rows and the crack-count bound
+    EXPECT_EQ(rows.size(), 157u + std::size(kVflawCodes) + std::size(kAddedCodes));
     const ValidationMessage& end = ValidationMessageTable[rows.size()];
     EXPECT_EQ(end.Code, -1);
     EXPECT_STREQ(end.Text, "");
@@ -103,6 +112,10 @@ TEST(ValidationMessageTable, LooksUpCodesToTextAndPage) {
         {3112, "照射量分布マップデータの内容が不適切です。", 109},
         {3310, "最大サンプル数が不適切です。", 110},
         {9900, "最大スレッド数が不適切です。", 101},
+        {108, "母材の参照温度の値が不適切です。", 103},
+        {208, "クラッドの参照温度の値が不適切です。", 103},
+        {308, "溶接材の参照温度の値が不適切です。", 103},
+        {3307, "予測法の標準偏差の設定が不適切です。", 110},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

@@ -9,6 +9,7 @@
 #include "analysis/RunContext.h"
 #include "core/VorlikApp.h"
 #include "model/CrackInstance.h"
+#include "model/Validation.h"
 #include "platform/NumberText.h"
 #include "platform/RecordingUi.h"
 #include "report/CrackEventSheet.h"
@@ -506,6 +507,56 @@ TEST_F(CrackEventSheetThreeEvents, SheetsFollowTheEventListAndTheConsoleNamesThe
         EXPECT_EQ(CFormat("%g", Number(row.Cell(file, "@" + std::to_string(sheet), "BB31"))), line.Cpi);
         EXPECT_EQ(CFormat("%g", Number(row.Cell(file, "@" + std::to_string(sheet), "BB32"))), line.Cpf);
     }
+}
+
+// A plant value that is a distribution is drawn by each crack from the stream of (seed, transient, crack):
+// the per-crack sheet of the second transient shows what the run's log says for that transient.
+using CrackEventSheetTwoEvents = CrackEventSheetThreeEvents;
+
+TEST_F(CrackEventSheetTwoEvents, TheSecondTransientsSheetsMatchTheRunWithADistributedPlantValue) {
+    const std::string casePath = folder_.File("two.dat"), resultPath = folder_.File("two.dat.out");
+    test::WriteFile(casePath, test::SmallCaseBytes(4, 2));
+    InstallResultFileHandlers();
+    theApp.RecordMaxThreads();
+    InputDocument& document = theApp.InputDocument;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(document.LoadInputFile(casePath, 0));
+    // The second transient colder than the first, so that it follows cracks of its own through the wall.
+    XYTable& coolant = document.events.GetEvent(1)->time_temperature;
+    coolant.ResetTable();
+    coolant.ParseRow("0 288");
+    coolant.ParseRow("60 120");
+    coolant.ParseRow("1000 10");
+    document.plant.irradiation_temperature.Reset(RandomVariableType::Normal);
+    document.plant.irradiation_temperature.Set("Normal 288 15");
+    ASSERT_EQ(ValidateDocument(theApp), 0);
+    document.CreateResults(1);
+    document.CurrentResults->ResultPath = resultPath;
+    ASSERT_TRUE(document.SaveInputFile(casePath));
+    const bool completed = RunAnalysis(SaveResultFile);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(completed);
+
+    int compared = 0;
+    for (const test::CrackLogLine& line : test::CrackLogLines(test::AnalysisLogOf(resultPath))) {
+        if (line.Event != "冷却事象B" || compared == 3) continue;
+        SCOPED_TRACE(line.Id);
+        ReportSelections selections;
+        selections.CrackNumber = line.Id;
+        const std::string file = folder_.File("crack" + std::to_string(line.Id) + ".xlsx");
+        testing::internal::CaptureStdout();
+        const bool made = MakeReport(file, selections, theApp, kCrackStep);
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(made);
+        const test::ReadBack back = test::ReadWorkbooks("@2!A13;@2!BB31:BB32", {file});
+        ASSERT_TRUE(back.ok) << back.errors;
+        EXPECT_EQ(back.Cell(file, "@2", "A13"), "（事象名）冷却事象B");
+        EXPECT_EQ(CFormat("%g", Number(back.Cell(file, "@2", "BB31"))), line.Cpi);
+        EXPECT_EQ(CFormat("%g", Number(back.Cell(file, "@2", "BB32"))), line.Cpf);
+        ++compared;
+    }
+    EXPECT_EQ(compared, 3);
+    SetResultFileLoader(nullptr);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "analysis/ResultFile.h"
+#include "model/InputDocument.h"
 #include "platform/FileIO.h"
+#include "platform/RecordingUi.h"
 #include "tests/TestSupport.h"
 #include "tests/qt/report/ReportTestSupport.h"
 
@@ -93,7 +96,7 @@ TEST_F(VorlikRunReport, WritesTheReportFromTheStoredResultsWithoutRunning) {
     ASSERT_EQ(run_.status, 0) << run_.err;
     const std::string logBefore = test::ReadFile(folder_->File("case.dat.log"));
     const test::ProcessOutcome again = Runner({"--from-results", "--report", "stored", "--event", "1", "--time", "2",
-                                               "--position", "3", "--crack", "0", "--efpy", "60", "case.dat"});
+                                               "--position", "3", "--crack", "1", "--efpy", "48", "case.dat"});
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_NE(again.err.find("結果ファイルを読み込みますか？\n-> はい\n"), std::string::npos) << again.err;
     EXPECT_EQ(again.out.find("計算開始"), std::string::npos);  // nothing was run
@@ -106,20 +109,57 @@ TEST_F(VorlikRunReport, WritesTheReportFromTheStoredResultsWithoutRunning) {
 TEST_F(VorlikRunReport, RefusesChoicesTheResultsDoNotHaveAndReportsFailures) {
     ASSERT_EQ(run_.status, 0) << run_.err;
     test::WriteFile(folder_->File("kept.xlsx"), "old workbook");
+    // The ranges the messages name, from the results themselves: the cracks and the evaluation times of the
+    // event.
+    int cracks = 0;
+    int steps = 0;
+    {
+        ScopedRecordingUi ui;
+        ui->QueueAnswer(kAnswerYes);
+        InputDocument document;
+        document.ResetDocument(0);
+        testing::internal::CaptureStdout();
+        InstallResultFileHandlers();
+        const bool loaded = document.LoadInputFile(folder_->File("case.dat"), 0);
+        SetResultFileLoader(nullptr);
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(loaded);
+        ASSERT_NE(document.CurrentResults, nullptr);
+        cracks = document.cracks.InstanceCount;
+        steps = document.events.GetEvent(0)->StepCount;
+    }
+    ASSERT_GT(cracks, 1);
+    ASSERT_GT(steps, 1);
     struct Case {
         std::vector<std::string> args;
         int status;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
-        {{"--from-results", "--report", "kept.xlsx", "--event", "0", "case.dat"}, 64, "vorlik-run: no event 0\n"},
-        {{"--from-results", "--report", "kept.xlsx", "--event", "99", "case.dat"}, 64, "vorlik-run: no event 99\n"},
+        {{"--from-results", "--report", "kept.xlsx", "--event", "0", "case.dat"}, 64,
+         "vorlik-run: no event 0 (events 1 to 1)\n"},
+        {{"--from-results", "--report", "kept.xlsx", "--event", "99", "case.dat"}, 64,
+         "vorlik-run: no event 99 (events 1 to 1)\n"},
         {{"--from-results", "--report", "kept.xlsx", "--time", "100000", "case.dat"}, 64,
-         "vorlik-run: no time step 100000\n"},
+         "vorlik-run: no time step 100000 (event 1 has time steps 1 to " + std::to_string(steps) + ")\n"},
         {{"--from-results", "--report", "kept.xlsx", "--position", "0", "case.dat"}, 64,
-         "vorlik-run: no wall node 0\n"},
+         "vorlik-run: no wall node 0 (wall nodes 1 to 56)\n"},
         {{"--from-results", "--report", "kept.xlsx", "--position", "1000", "case.dat"}, 64,
-         "vorlik-run: no wall node 1000\n"},
+         "vorlik-run: no wall node 1000 (wall nodes 1 to 56)\n"},
+        // The crack and EFPY are refused as the others are, never moved into range behind the user's back.
+        {{"--from-results", "--report", "kept.xlsx", "--crack", "99999999", "case.dat"}, 64,
+         "vorlik-run: no crack 99999999 (cracks 1 to " + std::to_string(cracks) + ")\n"},
+        {{"--from-results", "--report", "kept.xlsx", "--crack", "0", "case.dat"}, 64,
+         "vorlik-run: no crack 0 (cracks 1 to " + std::to_string(cracks) + ")\n"},
+        {{"--from-results", "--report", "kept.xlsx", "--crack", "-5", "case.dat"}, 64,
+         "vorlik-run: no crack -5 (cracks 1 to " + std::to_string(cracks) + ")\n"},
+        {{"--from-results", "--report", "kept.xlsx", "--efpy", "60", "case.dat"}, 64,
+         "vorlik-run: no EFPY 60 (EFPY 0 to 48)\n"},
+        {{"--from-results", "--report", "kept.xlsx", "--efpy", "-0.5", "case.dat"}, 64,
+         "vorlik-run: no EFPY -0.5 (EFPY 0 to 48)\n"},
+        {{"--from-results", "--report", "kept.xlsx", "--efpy", "nan", "case.dat"}, 64,
+         "vorlik-run: no EFPY nan (EFPY 0 to 48)\n"},
+        {{"--from-results", "--report", "kept.xlsx", "--efpy", "48x", "case.dat"}, 64, "usage: vorlik-run"},
         {{"--from-results", "--report", "kept.xlsx", "--crack", "x", "case.dat"}, 64, "usage: vorlik-run"},
         {{"--from-results", "--report", "kept.xlsx", "--event", "1", "--event", "1", "case.dat"}, 64,
          "usage: vorlik-run"},

@@ -1,0 +1,34 @@
+#pragma once
+// The largest magnitude the check lets each kind of physical quantity of a case take. Each bound lies far
+// outside any vessel and transient, yet far enough below the range of a double that the run's arithmetic
+// on it stays finite: stresses of pressure times radius over a thickness, stress intensities of a stress
+// times the root of a length, half lengths of a ratio times a depth, the squares and exponentials of these.
+// A case beyond a bound is refused with the code of the item that holds the value.
+#include "random/RandomVariable.h"
+
+namespace vorlik {
+
+// Pressures, MPa (a vessel runs near 15).
+constexpr double kMaxPressure = 1e4;
+// Temperatures, degC: coolant, reference, irradiation (a vessel runs below 350).
+constexpr double kMaxTemperature = 1e4;
+// Times of a transient history, s (a transient lasts hours).
+constexpr double kMaxTime = 1e9;
+// Heat-transfer coefficients, W/m2/K (forced water convection stays below 1e5).
+constexpr double kMaxHeatTransfer = 1e9;
+// Lengths, mm: radius, thicknesses, height, weld widths, crack depths and positions (a vessel measures
+// metres).
+constexpr double kMaxLength = 1e6;
+// Ratios, dimensionless: a crack's half length over its depth (tables reach 100).
+constexpr double kMaxRatio = 1e4;
+// Yearly frequencies of a transient, 1/year (a few per year at most).
+constexpr double kMaxFrequency = 1e6;
+// Material property values of the eight property tables, in their own units (the largest, Young's modulus,
+// is near 2e5 MPa).
+constexpr double kMaxPropertyValue = 1e12;
+
+// True when every value the variable can give (RandomVariable::DrawRange) is finite and no larger in
+// magnitude than bound. A variable that is not Defined gives nothing and passes.
+bool WithinBound(const RandomVariable& variable, double bound);
+
+}  // namespace vorlik
