@@ -66,6 +66,29 @@ protected:
         theApp.InputDocument.ResetDocument(0);
         theApp.MaxThreads = savedMaxThreads_;
     }
+    // Loads the case again as a user opens it (the result file it names is read whole), then forgets it and
+    // the result file.
+    void ExpectItLoadsBack(const std::string& casePath, const std::string& resultPath) {
+        InputDocument& document = theApp.InputDocument;
+        document.ResetDocument(1);
+        document.ResetDocument(0);
+        ui_->Clear();
+        ui_->QueueAnswer(kAnswerYes);
+        testing::internal::CaptureStdout();
+        const bool loaded = document.LoadInputFile(casePath, 0);
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(loaded);
+        EXPECT_NE(document.CurrentResults, nullptr);
+        EXPECT_TRUE(ui_->Texts("message").empty()) << testing::PrintToString(ui_->Texts("message"));
+        Forget(resultPath);
+    }
+    void Forget(const std::string& resultPath) {
+        theApp.InputDocument.ResetDocument(1);
+        theApp.InputDocument.ResetDocument(0);
+        ui_->Clear();
+        std::error_code ignored;
+        std::filesystem::remove(resultPath, ignored);
+    }
     ScopedRecordingUi ui_;
     test::ScratchFolder folder_;
     int savedMaxThreads_ = 0;
@@ -190,23 +213,8 @@ TEST_F(RunLoadsBackTest, EveryRunThatEndsWellLoadsBack) {
         ASSERT_TRUE(saved);
         EXPECT_TRUE(completed) << testing::PrintToString(ui_->Texts("message"));
 
-        // Loaded again as a user opens the case: the result file it names is read whole.
-        document.ResetDocument(1);
-        document.ResetDocument(0);
         theApp.LhsNotUsed = 1;
-        ui_->Clear();
-        ui_->QueueAnswer(kAnswerYes);
-        testing::internal::CaptureStdout();
-        const bool loaded = document.LoadInputFile(casePath, 0);
-        testing::internal::GetCapturedStdout();
-        EXPECT_TRUE(loaded);
-        EXPECT_NE(document.CurrentResults, nullptr);
-        EXPECT_TRUE(ui_->Texts("message").empty()) << testing::PrintToString(ui_->Texts("message"));
-        document.ResetDocument(1);
-        document.ResetDocument(0);
-        ui_->Clear();
-        std::error_code ignored;
-        std::filesystem::remove(resultPath, ignored);
+        ExpectItLoadsBack(casePath, resultPath);
     }
 }
 
@@ -292,22 +300,10 @@ TEST_F(RunLoadsBackTest, CasesDrawnWithinTheBoundsLoadBack) {
         if (code == 0) {
             ++ran;
             EXPECT_TRUE(completed) << testing::PrintToString(ui_->Texts("message"));
-            document.ResetDocument(1);
-            document.ResetDocument(0);
-            ui_->Clear();
-            ui_->QueueAnswer(kAnswerYes);
-            testing::internal::CaptureStdout();
-            const bool loaded = document.LoadInputFile(casePath, 0);
-            testing::internal::GetCapturedStdout();
-            EXPECT_TRUE(loaded);
-            EXPECT_NE(document.CurrentResults, nullptr);
-            EXPECT_TRUE(ui_->Texts("message").empty()) << testing::PrintToString(ui_->Texts("message"));
+            ExpectItLoadsBack(casePath, resultPath);
+        } else {
+            Forget(resultPath);
         }
-        document.ResetDocument(1);
-        document.ResetDocument(0);
-        ui_->Clear();
-        std::error_code ignored;
-        std::filesystem::remove(resultPath, ignored);
     }
     EXPECT_GE(ran, 8);
 }
