@@ -30,6 +30,22 @@ Efpy Filled(double value) {
     return a;
 }
 
+// Base metal of a flow strength of 5000 MPa, weld metal of 1 MPa, warm prestress and ACE off: a crack in the
+// weld runs through the wall as soon as it initiates, one in the base arrests.
+void MakeBaseStrongAndWeldWeak(test::SyntheticCase& data) {
+    for (MaterialData* m : {&data.Base, &data.Weld}) {
+        m->WpsNotUsed = 1;
+        m->AceNotUsed = 1;
+        for (int k : {6, 7}) {
+            Curve& curve = m->PropertyCurves[static_cast<std::size_t>(k)];
+            curve.ResetCurve();
+            const double strength = m == &data.Base ? 5000.0 : 1.0;
+            curve.AppendPoint(0.0, strength);
+            curve.AppendPoint(400.0, strength);
+        }
+    }
+}
+
 TEST(RunArithmetic, TwoSamplesThreeCracksByHand) {
     // Sample 0 holds cracks A and B, sample 1 crack C. At every EFPY:
     //   A: CPI 0.5, CPF 0.2   B: CPI 0.4, CPF 0.1   C: CPI 0.3, CPF 0 (no factor)
@@ -155,17 +171,7 @@ public:
 TEST(RunArithmetic, TheCrackLoopMergesTheCracksOfASampleAsOneMinusTheProductOfSurvivals) {
     ScopedRecordingUi ui;
     test::SyntheticCase data(2, 1, 1, 4);
-    for (MaterialData* m : {&data.Base, &data.Weld}) {
-        m->WpsNotUsed = 1;
-        m->AceNotUsed = 1;
-        for (int k : {6, 7}) {
-            Curve& curve = m->PropertyCurves[static_cast<std::size_t>(k)];
-            curve.ResetCurve();
-            const double strength = m == &data.Base ? 5000.0 : 1.0;
-            curve.AppendPoint(0.0, strength);
-            curve.AppendPoint(400.0, strength);
-        }
-    }
+    MakeBaseStrongAndWeldWeak(data);
     const DepthK source;
     CrackEvaluationSetup setup;
     setup.Base = &data.Base;
@@ -405,17 +411,7 @@ TEST(RunArithmetic, ACrackIsFollowedToTheThroughWallDepthOfItsOwnMetal) {
     // inside the start depth of a 10 mm inner surface crack (15 mm with the cladding): a crack growing in weld
     // metal counts as through the wall at once, one growing in base metal arrests (K = 0 after initiation).
     test::SyntheticCase data(2, 1, 1, 4);
-    for (MaterialData* m : {&data.Base, &data.Weld}) {
-        m->WpsNotUsed = 1;
-        m->AceNotUsed = 1;
-        for (int k : {6, 7}) {
-            Curve& curve = m->PropertyCurves[static_cast<std::size_t>(k)];
-            curve.ResetCurve();
-            const double strength = m == &data.Base ? 5000.0 : 1.0;
-            curve.AppendPoint(0.0, strength);
-            curve.AppendPoint(400.0, strength);
-        }
-    }
+    MakeBaseStrongAndWeldWeak(data);
     PlantValues plant;
     plant.Wall = {2000.0, 5.0, 200.0};
     plant.IrradiationTemperature = 288.0;
