@@ -30,8 +30,8 @@ Efpy Filled(double value) {
     return a;
 }
 
-// Base metal of a flow strength of 5000 MPa, weld metal of 1 MPa, warm prestress and ACE off: a crack in the
-// weld runs through the wall as soon as it initiates, one in the base arrests.
+// Yield and tensile strength of 5000 MPa in the base metal and of 1 MPa in the weld metal, warm prestress and
+// ACE off: a crack initiating in the weld counts as through the wall at once.
 void MakeBaseStrongAndWeldWeak(test::SyntheticCase& data) {
     for (MaterialData* m : {&data.Base, &data.Weld}) {
         m->WpsNotUsed = 1;
