@@ -200,31 +200,61 @@ TEST(CrackListStep, StopsBeforeTheListPassesItsLimit) {
     EXPECT_LE(heavy.cracks.InstanceCount, 2000);
 }
 
+// The application's document holding a sampling case, with the current run pointed at it as the window's run
+// points it; both go back as they were at the end of the scope.
+class ApplicationRun {
+public:
+    explicit ApplicationRun(SamplingCase& c) : saved_(CurrentRun()) {
+        InputDocument& document = theApp.InputDocument;
+        document.ResetDocument(1);
+        document.ResetDocument(0);
+        document.plant = c.plant;
+        document.neutron = c.neutron;
+        document.neutron.Map = c.map;
+        document.materials.base = c.base;
+        document.materials.weld = c.weld;
+        document.materials.max_sample = c.maxSample;
+        for (const char* token : {"clad", "base", "weld", "base_surf", "weld_surf", "base_embe", "weld_embe"}) {
+            CrackData& to = *document.cracks.GetCrackData(token);
+            const CrackData& from = c.Category(token);
+            to.crack_density = from.crack_density;
+            to.crack_depth = from.crack_depth;
+            to.crack_position = from.crack_position;
+            to.aspect_ratio = from.aspect_ratio;
+        }
+        RunContext& run = CurrentRun();
+        run.document = &document;
+        run.plant = &document.plant;
+        run.neutron = &document.neutron;
+        run.base = &document.materials.base;
+        run.weld = &document.materials.weld;
+        run.cracks = &document.cracks;
+        run.rtndt = &theApp.RtndtSettings;
+        run.settings = &theApp;
+        run.engine = &theApp.RandomEngine;
+        run.Stopped = false;
+    }
+    ~ApplicationRun() {
+        CurrentRun() = saved_;
+        theApp.InputDocument.ResetDocument(1);
+        theApp.InputDocument.ResetDocument(0);
+    }
+    ApplicationRun(const ApplicationRun&) = delete;
+    ApplicationRun& operator=(const ApplicationRun&) = delete;
+
+    InputDocument& document() const { return theApp.InputDocument; }
+
+private:
+    const RunContext saved_;
+};
+
 // In a run the stop ends the run with the check's message of code 2700, and the cracks drawn so far go.
 TEST(CrackListStep, ARunThatDrawsPastTheLimitStopsWithTheCheckMessage) {
     ScopedRecordingUi ui;
     SamplingCase c;
     c.Category("clad").crack_density.Set("Fixed " + FormatExact(5.0 / c.RegionSize("clad")));
-    InputDocument& document = theApp.InputDocument;
-    document.ResetDocument(1);
-    document.ResetDocument(0);
-    document.plant = c.plant;
-    document.neutron = c.neutron;
-    document.materials.base = c.base;
-    document.materials.weld = c.weld;
-    document.materials.max_sample = c.maxSample;
-    document.cracks.GetCrackData("clad")->crack_density = c.Category("clad").crack_density;
+    ApplicationRun application(c);
     RunContext& run = CurrentRun();
-    const RunContext saved = run;
-    run.document = &document;
-    run.plant = &document.plant;
-    run.neutron = &document.neutron;
-    run.base = &document.materials.base;
-    run.weld = &document.materials.weld;
-    run.cracks = &document.cracks;
-    run.settings = &theApp;
-    run.engine = &theApp.RandomEngine;
-    run.Stopped = false;
     run.CrackLimit = 99;
 
     BuildCrackList();
@@ -234,11 +264,7 @@ TEST(CrackListStep, ARunThatDrawsPastTheLimitStopsWithTheCheckMessage) {
     EXPECT_TRUE(run.Stopped);
     EXPECT_EQ(run.StopMessage, message);
     EXPECT_EQ(ui->Texts("message"), std::vector<std::string>{message});
-    EXPECT_EQ(document.cracks.InstanceCount, 0);
-
-    run = saved;
-    document.ResetDocument(1);
-    document.ResetDocument(0);
+    EXPECT_EQ(application.document().cracks.InstanceCount, 0);
 }
 
 TEST(CrackListStep, RunStepsSampleTheCaseOfTheApplication) {
@@ -249,46 +275,19 @@ TEST(CrackListStep, RunStepsSampleTheCaseOfTheApplication) {
     GiveEveryCategoryCracks(c);
     c.UseThreeCellMap();
 
-    InputDocument& document = theApp.InputDocument;
-    document.ResetDocument(1);
-    document.ResetDocument(0);
-    document.plant = c.plant;
-    document.neutron = c.neutron;
-    document.neutron.Map = c.map;
-    document.materials.base = c.base;
-    document.materials.weld = c.weld;
-    document.materials.max_sample = c.maxSample;
-    for (const char* token : {"clad", "base", "weld", "base_surf", "weld_surf", "base_embe", "weld_embe"}) {
-        CrackData& to = *document.cracks.GetCrackData(token);
-        const CrackData& from = c.Category(token);
-        to.crack_density = from.crack_density;
-        to.crack_depth = from.crack_depth;
-        to.crack_position = from.crack_position;
-        to.aspect_ratio = from.aspect_ratio;
+    RunSnapshot bound;
+    {
+        ApplicationRun application(c);
+        theApp.RtndtSettings.PredictiveDeviation = c.predictiveDeviation;
+        theApp.LhsNotUsed = 0;
+        theApp.RandomEngine.seed(20240208u);
+        BuildCrackList();
+        SampleFluence();
+        SampleChemistry();
+        ComputeReferenceTemperature();
+        const InputDocument& document = application.document();
+        bound = Snapshot(document.cracks, document.materials.base, document.materials.weld);
     }
-    theApp.RtndtSettings.PredictiveDeviation = c.predictiveDeviation;
-    theApp.LhsNotUsed = 0;
-    RunContext& run = CurrentRun();
-    const RunContext saved = run;
-    run.document = &document;
-    run.plant = &document.plant;
-    run.neutron = &document.neutron;
-    run.base = &document.materials.base;
-    run.weld = &document.materials.weld;
-    run.rtndt = &theApp.RtndtSettings;
-    run.settings = &theApp;
-    run.engine = &theApp.RandomEngine;
-
-    theApp.RandomEngine.seed(20240208u);
-    BuildCrackList();
-    SampleFluence();
-    SampleChemistry();
-    ComputeReferenceTemperature();
-    const RunSnapshot bound = Snapshot(document.cracks, document.materials.base, document.materials.weld);
-
-    run = saved;
-    document.ResetDocument(1);
-    document.ResetDocument(0);
     theApp.LhsNotUsed = 1;
 
     const RunSnapshot direct = RunSamplingSteps(c);
