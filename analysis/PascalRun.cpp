@@ -61,9 +61,7 @@ std::string CheckPascalCase(const std::string& path, const InputDocument& docume
 }
 
 std::string MaterialFault(const std::string& path, int code) {
-    const ValidationMessage* row = LookupValidationMessage(code);
-    const std::string text = row ? row->Text : UnknownValidationCodeMessage(code);
-    return CFormat("致命：PASCAL ファイル %s の材料特性：%s", path.c_str(), text.c_str());
+    return CFormat("致命：PASCAL ファイル %s の材料特性：%s", path.c_str(), CodeText(code).c_str());
 }
 
 // The input file of a run is its result file without ".out".

@@ -105,7 +105,7 @@ void PrepareAnalysis(const RunSetup& setup) {
     run.RunEvents.clear();
     run.RunWork.clear();
     run.NodeResidual = NodeResidualStress();
-    run.CrackLimit = setup.crackLimit;
+    run.CrackLimit = static_cast<long long>(kMaxExpectedCrackCount);
     run.Stopped = false;
     run.StopMessage.clear();
     for (size_t k = 0; k < kRunCrackTokens.size(); ++k) {

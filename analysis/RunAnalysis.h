@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "random/RandomEngine.h"
-#include "model/CrackSampling.h"
 
 namespace vorlik {
 
@@ -26,8 +25,6 @@ struct RunSetup {
     SifCalculator* sif = nullptr;
     RandomEngine* engine = nullptr;
     ResultFileSaver saver = nullptr;
-    // The most cracks the run's list may hold (kMaxExpectedCrackCount); a run that draws more stops.
-    long long crackLimit = static_cast<long long>(kMaxExpectedCrackCount);
 };
 
 // The one call that tells the front end that the run is over; completed is false when a step stopped it

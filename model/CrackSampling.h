@@ -43,7 +43,6 @@ struct CrackSamplingSources {
     long long CrackLimit = static_cast<long long>(kMaxExpectedCrackCount);
 };
 
-
 // Whether an expected crack count (ExpectedCrackCount) passes the check: at most kMaxExpectedCrackCount,
 // that bound itself included; NaN fails.
 bool CrackCountWithinBound(double expected);

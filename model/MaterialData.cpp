@@ -217,8 +217,6 @@ void MaterialSet::SyncToughnessParameters() {
         for (MaterialData* other : {&weld, &clad}) {
             other->kic_param[i] = base.kic_param[i];
             other->KicValues[i] = other->kic_param[i].Get(-1);
-        }
-        for (MaterialData* other : {&weld, &clad}) {
             other->kia_param[i] = base.kia_param[i];
             other->KiaValues[i] = other->kia_param[i].Get(-1);
         }

@@ -26,7 +26,7 @@ const ValidationMessage ValidationMessageTable[] = {
     {105, "母材のポアソン比の内容が不適切です。", kPageMaterial},
     {106, "母材の降伏応力の内容が不適切です。", kPageMaterial},
     {107, "母材の引張強さの内容が不適切です。", kPageMaterial},
-    // Not rows of the original table: a reference temperature of the thermal stresses that no run can use.
+    // Codes added to the table: a reference temperature of the thermal stresses that no run can use.
     {108, "母材の参照温度の値が不適切です。", kPageMaterial},
     {200, "クラッドの質量密度の内容が不適切です。", kPageMaterial},
     {201, "クラッドの比熱の内容が不適切です。", kPageMaterial},
@@ -148,7 +148,7 @@ const ValidationMessage ValidationMessageTable[] = {
     {2634, "溶接部外側内部亀裂の最大／最小アスペクト比の大小関係が不適切です。", kPageCrack},
     {2635, "溶接部外側内部亀裂のアスペクト比の設定が不適切です。", kPageCrack},
     {2637, "溶接部外側内部亀裂の外部データが不適切です。", kPageCrack},
-    // Not a row of the original table: a case whose cracks would not fit in memory is refused before a run.
+    // A code added to the table: a case whose cracks would not fit in memory is refused before a run.
     {2700, "致命：想定亀裂数の期待値が上限の 10000000 個を超えています（亀裂データがメモリに収まりません）。亀裂密度、評価領域の寸法または最大サンプル数を見直してください。", kPageCrack},
 
     {3100, "中性子照射量が未定義です。", kPageNeutron},
@@ -179,7 +179,7 @@ const ValidationMessage ValidationMessageTable[] = {
     {3304, "溶接材の最大関連温度／最小関連温度の大小関係が不適切です。", kPageRTemperature},
     {3305, "溶接材の初期関連温度の設定が不適切です。", kPageRTemperature},
     {3306, "打切り誤差の設定が不適切です。", kPageRTemperature},
-    // Not a row of the original table: a standard deviation of the prediction method that no draw can use.
+    // A code added to the table: a standard deviation of the prediction method that no draw can use.
     {3307, "予測法の標準偏差の設定が不適切です。", kPageRTemperature},
     {3310, "最大サンプル数が不適切です。", kPageRTemperature},
 

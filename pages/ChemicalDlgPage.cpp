@@ -62,8 +62,7 @@ CChemicalDlgPage::CChemicalDlgPage(PageHost* host, QWidget* parent) : CTemplateD
     AddLabel(-1, "分布タイプ", 3, 46, 41, 12);
     PlaceControls(*this, {
                              {Id::Group, 0, 0, 160, 188},
-                             // Wider than the edits, so that "対数正規分布" shows beside the arrow.
-                             {Id::Kind, 44, 44, 68, 13},
+                             {Id::Kind, 44, 44, kKindComboWidth, 13},
                              {Id::FirstCaption, 4, 62, 36, 12},
                              {Id::SecondCaption, 4, 78, 36, 12},
                              {Id::MaxCaption, 4, 94, 36, 12},

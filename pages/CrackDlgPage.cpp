@@ -110,8 +110,7 @@ CCrackDlgPage::CCrackDlgPage(PageHost* host, QWidget* parent) : CTemplateDlgPage
     AddLabel(-1, "分布タイプ", 6, 122, 42, 12);
     PlaceControls(*this, {
                              {Id::Group, 0, 76, 160, 188},
-                             // Wider than the edits, so that "対数正規分布" shows beside the arrow.
-                             {Id::Kind, 48, 121, 68, 13},
+                             {Id::Kind, 48, 121, kKindComboWidth, 13},
                              {Id::FirstCaption, 8, 138, 36, 12},
                              {Id::SecondCaption, 8, 154, 36, 12},
                              {Id::MaxCaption, 8, 170, 36, 12},

@@ -39,6 +39,10 @@ enum : int {
 };
 }
 
+// The width of the kind combo on a page, in dialog units: wider than the edit boxes below it, so that
+// "対数正規分布" shows whole beside the arrow.
+constexpr int kKindComboWidth = 68;
+
 // Combo captions in combo order: "正規分布" ... "テーブル".
 const std::vector<std::string>& DistributionKindCaptions();
 // The keyword (nor, log, wei, exp, uni, fix, tab) of a combo caption; "" for any other text.

@@ -26,8 +26,7 @@ CEventDlgPage::CEventDlgPage(PageHost* host, QWidget* parent) : CTemplateDlgPage
     // The distribution editor at this page's rectangles.
     AddGroup(1028, "発生頻度", 0, 20, 160, 156);
     AddLabel(-1, "分布タイプ", 8, 35, 40, 12);
-    // Wider than 64 units, so that "対数正規分布" shows beside the arrow.
-    auto* kind = AddCombo(1033, DistributionKindCaptions(), 48, 33, 68, 12);
+    auto* kind = AddCombo(1033, DistributionKindCaptions(), 48, 33, kKindComboWidth, 12);
     connect(kind, &QComboBox::activated, this, [this]() { OnDistributionKindChanged(*this, SelectedRow); });
     const int captions[] = {1021, 1022, 1023, 1024};
     const int edits[] = {1034, 1035, 1036, 1037};

@@ -35,8 +35,7 @@ CNeutronDlgPage::CNeutronDlgPage(PageHost* host, QWidget* parent) : CTemplateDlg
     AddLabel(-1, "分布タイプ", 6, 30, 42, 12);
     PlaceControls(*this, {
                              {Id::Group, 0, 0, 160, 172},
-                             // Wider than 64 units, so that "対数正規分布" shows beside the arrow.
-                             {Id::Kind, 48, 28, 68, 13},
+                             {Id::Kind, 48, 28, kKindComboWidth, 13},
                              {Id::FirstCaption, 8, 46, 36, 12},
                              {Id::SecondCaption, 8, 62, 36, 12},
                              {Id::MaxCaption, 8, 78, 36, 12},

@@ -50,8 +50,7 @@ CRTemperatureDlgPage::CRTemperatureDlgPage(PageHost* host, QWidget* parent)
     AddLabel(-1, "分布タイプ", 3, 67, 41, 12);
     PlaceControls(*this, {
                              {Id::Group, 0, 20, 160, 188},
-                             // Wider than the edits, so that "対数正規分布" shows beside the arrow.
-                             {Id::Kind, 44, 65, 68, 13},
+                             {Id::Kind, 44, 65, kKindComboWidth, 13},
                              {Id::FirstCaption, 4, 83, 36, 12},
                              {Id::SecondCaption, 4, 99, 36, 12},
                              {Id::MaxCaption, 4, 115, 36, 12},

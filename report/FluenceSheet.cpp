@@ -111,8 +111,8 @@ void PascalBlock(ReportContext& report, SheetPart& sheet, const std::string& pat
     if (usable) {
         const std::vector<std::string> first = SplitLabelledFields(*line(0), ',');
         const std::vector<std::string> second = SplitLabelledFields(*line(1), ',');
-        usable = !first.empty() && !second.empty() && OutsideIntChecked(first[0], columns) &&
-                 OutsideIntChecked(second[0], rows) && columns > 0 && rows > 0 && columns <= kMaxMapColumns;
+        usable = !first.empty() && !second.empty() && OutsideWholeInt(first[0], columns) &&
+                 OutsideWholeInt(second[0], rows) && columns > 0 && rows > 0 && columns <= kMaxMapColumns;
     }
     // The counts size nothing: a map wider than its width line is refused, rows end where the file does.
     if (usable && line(3)) widths = SplitLabelledFields(*line(3), ',');

@@ -185,6 +185,13 @@ void PrintSummary(const AnalysisResults& results) {
 // "1 to count", or "none" when there is nothing to choose.
 std::string RangeText(int count) { return count >= 1 ? CFormat("1 to %d", count) : std::string("none"); }
 
+// Whether the case has event `number` (1-based); false (with the range on standard error) for any other.
+bool EventInRange(int number, int events) {
+    if (IsValidIndex(number - 1, events)) return true;
+    std::fprintf(stderr, "vorlik-run: no event %d (events %s)\n", number, RangeText(events).c_str());
+    return false;
+}
+
 // The EFPY a report may be made for; false (with the range on standard error) for any other.
 bool EfpyInRange(double efpy) {
     if (efpy >= 0.0 && efpy <= kLastEvaluationEfpy) return true;
@@ -197,12 +204,7 @@ bool EfpyInRange(double efpy) {
 // what they hold).
 bool ChooseSelections(const Arguments& args, const InputDocument& document, ReportSelections& selections) {
     if (args.event) selections.EventIndex = *args.event - 1;
-    const int events = document.events.GetCount();
-    if (!IsValidIndex(selections.EventIndex, events)) {
-        std::fprintf(stderr, "vorlik-run: no event %d (events %s)\n", selections.EventIndex + 1,
-                     RangeText(events).c_str());
-        return false;
-    }
+    if (!EventInRange(selections.EventIndex + 1, document.events.GetCount())) return false;
     const TransientEvent& event = *document.events.GetEvent(selections.EventIndex);
     if (args.time) {
         selections.TimeIndex = *args.time - 1;
@@ -288,18 +290,12 @@ int Run(RunUi& ui, int argc, char** argv) {
 
     const int code = ValidateDocument(theApp);
     if (code != 0) {
-        const ValidationMessage* row = LookupValidationMessage(code);
-        const std::string message = row ? row->Text : UnknownValidationCodeMessage(code);
-        std::fprintf(stderr, "%s\n", message.c_str());
+        std::fprintf(stderr, "%s\n", ValidationMessageText(code).c_str());
         return kExitInvalidCase;
     }
 
     // What can be known before the run is refused before it.
-    if (args.event && !IsValidIndex(*args.event - 1, document.events.GetCount())) {
-        std::fprintf(stderr, "vorlik-run: no event %d (events %s)\n", *args.event,
-                     RangeText(document.events.GetCount()).c_str());
-        return kExitUsage;
-    }
+    if (args.event && !EventInRange(*args.event, document.events.GetCount())) return kExitUsage;
     if (args.efpy && !EfpyInRange(*args.efpy)) return kExitUsage;
 
     document.CreateResults(1);

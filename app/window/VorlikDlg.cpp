@@ -471,10 +471,8 @@ void CVORLIKDlg::OnAnalysisEnd() {
     if (!worker_) return;
     JoinWorker();
     if (exiting_) return;
-    if (askingExit_) {
-        exitQuestionWithdrawn_ = true;
-        services_.WithdrawQuestion(kExitQuestion);
-    }
+    // A question whether to stop the run no longer stands.
+    services_.WithdrawQuestion(kExitQuestion);
     // A step that stopped the run left results nobody computed: they are dropped. A run that completed
     // but could not write its result file keeps them on screen.
     if (CurrentRun().Stopped) {
@@ -488,12 +486,9 @@ void CVORLIKDlg::OnAnalysisEnd() {
 
 bool CVORLIKDlg::ConfirmExit() {
     if (!worker_) return true;
-    askingExit_ = true;
-    exitQuestionWithdrawn_ = false;
     const int answer = Ui().AskYesNo(kExitQuestion);
-    askingExit_ = false;
     // The run ended while the question was open: there is nothing left to stop or to continue.
-    if (exitQuestionWithdrawn_ || !worker_) return false;
+    if (!worker_) return false;
     if (answer != kAnswerYes) {
         vorlik::AppendChangeLogLine(kExitFollowUp);
         return false;

@@ -109,9 +109,6 @@ private:
     int FirstSizePending = 1;
     bool shown_ = false;
     bool exiting_ = false;
-    // The exit question is open; the run ended while it was (the question was closed, it no longer stands).
-    bool askingExit_ = false;
-    bool exitQuestionWithdrawn_ = false;
     QTimer sizeMoveTimer_;
 
     CTabControl* tabs_ = nullptr;

@@ -184,7 +184,9 @@ TEST_F(NonFiniteValidationTest, ValuesBeyondTheBoundOfTheirQuantityAreRefused) {
         c.mutate(document());
         const int code = ValidateDocument(theApp);
         EXPECT_EQ(code, c.code);
-        if (code != 0) EXPECT_NE(LookupValidationMessage(code), nullptr) << code;
+        if (code != 0) {
+            EXPECT_NE(LookupValidationMessage(code), nullptr) << code;
+        }
     }
 }
 
