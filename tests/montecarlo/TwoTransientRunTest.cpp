@@ -46,8 +46,8 @@ std::vector<CrackLine> CrackLines(const std::string& logPath) {
 }
 
 // One run of the sample run case with 20 material samples, a second transient colder than the first, a weld
-// metal without strength, and
-// an irradiation temperature that every crack draws anew from its own stream; shared by the tests below.
+// metal without yield strength, and an irradiation temperature that every crack draws anew from its own
+// stream; shared by the tests below.
 class TwoTransientRun : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -70,12 +70,20 @@ protected:
             second.time_temperature.ParseRow("1000 10");
             *document.events.InsertEvent(1) = second;
         }
-        // A weld metal of no strength: a weld crack that initiates runs through the wall.
-        for (XYTable* table : {&document.materials.weld.temp_yield, &document.materials.weld.temp_tensile}) {
-            table->ResetTable();
-            table->ParseRow("20 1");
-            table->ParseRow("350 1");
-        }
+        // A weld metal of almost no yield strength (1 MPa): a weld crack that initiates runs through the wall.
+        // Its tensile strength keeps the intact wall standing: each transient's first step (288 degC) has
+        // 15.5 MPa, the others 2 MPa. At 288 degC Y + U = 270 MPa gives a through-wall depth of
+        // (270 x 205.5 - 15.5 sqrt(3) x 1994.5) / (270 + 15.5 sqrt(3)) = 6.5 mm; below 280 degC Y + U = 35 MPa
+        // gives (35 x 205.5 - 2 sqrt(3) x 1994.5) / (35 + 2 sqrt(3)) = 7.4 mm; both lie inside the start depth
+        // of every weld crack (7.5 mm and deeper with the cladding). The wall would collapse below Y + U =
+        // 260.6 and 33.6 MPa.
+        XYTable& yield = document.materials.weld.temp_yield;
+        yield.ResetTable();
+        yield.ParseRow("20 1");
+        yield.ParseRow("350 1");
+        XYTable& tensile = document.materials.weld.temp_tensile;
+        tensile.ResetTable();
+        for (const char* row : {"20 34", "280 34", "288 269", "350 269"}) tensile.ParseRow(row);
         document.plant.irradiation_temperature.Reset(RandomVariableType::Normal);
         document.plant.irradiation_temperature.Set("Normal 288 15");
         theApp.MaxThreads = std::max(theApp.MaxThreads, 4);
