@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <random>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -141,6 +144,46 @@ TEST_F(TwoTransientRun, EveryTransientReplaysTheRunsOwnNumbersWithADistributedPl
     // The crack's plant value is its own draw: two cracks see different irradiation temperatures.
     const CrackReplay replay(document, theApp, theApp.SifCalculator, static_cast<std::uint32_t>(SeedUsed), 1);
     EXPECT_NE(replay.PlantFor(0).IrradiationTemperature, replay.PlantFor(1).IrradiationTemperature);
+}
+
+// The plant values a replay gives a crack (the report shows them and evaluates the crack with them) are the
+// ones the run drew for that crack under that transient: the first draws of the stream that the standard
+// library's seed_seq makes of (seed, transient, crack). Evaluated with them, every crack the second transient
+// logged gives the logged numbers again.
+TEST_F(TwoTransientRun, AReplayGivesACrackThePlantValuesItsTransientDrewForIt) {
+    InputDocument& document = theApp.InputDocument;
+    const auto seed = static_cast<std::uint32_t>(SeedUsed);
+    const CrackReplay first(document, theApp, theApp.SifCalculator, seed, 0);
+    const CrackReplay second(document, theApp, theApp.SifCalculator, seed, 1);
+    for (int crack : {0, 1, 5, document.cracks.InstanceCount - 1}) {
+        SCOPED_TRACE(crack);
+        std::array<double, 2> drawn{};
+        for (std::uint32_t transient : {0u, 1u}) {
+            std::seed_seq words{seed, transient, static_cast<std::uint32_t>(crack)};
+            RandomEngine engine(words);
+            ScopedRandomEngine bind(engine);
+            drawn[transient] = document.plant.irradiation_temperature.Get(-1);
+        }
+        ASSERT_NE(drawn[0], drawn[1]);
+        EXPECT_EQ(first.PlantFor(crack).IrradiationTemperature, drawn[0]);
+        EXPECT_EQ(second.PlantFor(crack).IrradiationTemperature, drawn[1]);
+    }
+    const double clad = document.plant.clad_thickness.Get(-1);
+    CrackWorkspace work;
+    int lines = 0;
+    for (const CrackLine& line : CrackLines(LogPathForResult(resultPath_))) {
+        if (line.event != second.Event().event_name) continue;
+        SCOPED_TRACE(line.id);
+        const CrackInstance& crack = *document.cracks.Instances[static_cast<size_t>(line.id - 1)];
+        work.Prepare(second.Event().StepCount);
+        double baseDepth = 0.0, weldDepth = 0.0;
+        EvaluateCrack(second.Setup(), second.Event(), clad, crack, second.PlantFor(line.id - 1), work, baseDepth,
+                      weldDepth);
+        EXPECT_EQ(CFormat("%g", work.CrackCpi[48]), line.cpi);
+        EXPECT_EQ(CFormat("%g", work.CrackCpf[48]), line.cpf);
+        ++lines;
+    }
+    EXPECT_GE(lines, 5);
 }
 
 // The yearly frequencies of the run are the sums over its transients, in list order, of the transient's
