@@ -217,7 +217,8 @@ double ComputeInitiationProbability(const CrackInstance& crack, const KHistory& 
 
 void ComputeFailureDepth(const TransientEvent& transient, const PlantValues& plant, const MaterialData& base,
                          const MaterialData& weld, int first, int last, std::span<double> baseDepths,
-                         std::span<double> weldDepths, double& baseDepth, double& weldDepth) {
+                         std::span<double> weldDepths, double& baseDepth, double& weldDepth,
+                         WallCollapse* collapse) {
     ComputeFailureDepthsOf(
         plant.Wall, first, last,
         [&](int step) {
@@ -228,7 +229,7 @@ void ComputeFailureDepth(const TransientEvent& transient, const PlantValues& pla
             values.WeldStrengthSum = PropertyAt(weld, 6, temperature) + PropertyAt(weld, 7, temperature);
             return values;
         },
-        baseDepths, weldDepths, baseDepth, weldDepth);
+        baseDepths, weldDepths, baseDepth, weldDepth, collapse);
 }
 
 void CrackWorkspace::Prepare(int stepCount) {
@@ -415,6 +416,7 @@ bool EvaluateCrack(const CrackEvaluationSetup& setup, const TransientEvent& tran
     cpi.fill(NotEvaluated);
     cpf.fill(NotEvaluated);
     work.Shift.Clear();
+    work.Collapse = {};
     const auto clampAll = [&] {
         for (double& value : cpi) value = ProductProbability(value, ZeroProbability);
         for (double& value : cpf) value = ProductProbability(value, 0.0);
@@ -474,14 +476,25 @@ bool EvaluateCrack(const CrackEvaluationSetup& setup, const TransientEvent& tran
     }
 
     for (double& value : cpi) value = ProductProbability(value, ZeroProbability);
-    if (cpi[kLastEfpy] <= 0.0 || setup.Base == nullptr || setup.Weld == nullptr) {
+    if (setup.Base == nullptr || setup.Weld == nullptr) {
         cpf.fill(0.0);
+        return false;
+    }
+    if (cpi[kLastEfpy] <= 0.0) {
+        cpf.fill(0.0);
+        // After every draw of the crack, so that the check changes none of its numbers.
+        if (setup.CheckEveryWall) {
+            double baseDepth = 0.0;
+            double weldDepth = 0.0;
+            ComputeFailureDepth(transient, plant, *setup.Base, *setup.Weld, first, last, work.FailureDepthBase,
+                                work.FailureDepthWeld, baseDepth, weldDepth, &work.Collapse);
+        }
         return false;
     }
 
     const double startDepth = ThroughWallStartDepth(crack, cladThickness);
     ComputeFailureDepth(transient, plant, *setup.Base, *setup.Weld, first, last, work.FailureDepthBase,
-                        work.FailureDepthWeld, baseFailureDepth, weldFailureDepth);
+                        work.FailureDepthWeld, baseFailureDepth, weldFailureDepth, &work.Collapse);
     const std::span<const double> failureDepths =
         (crack.Flags & CrackFlags::GrowsInBase) ? work.FailureDepthBase : work.FailureDepthWeld;
     for (int j = 0; j <= kLastEfpy; ++j) {

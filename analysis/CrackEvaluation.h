@@ -78,6 +78,10 @@ struct CrackEvaluationSetup {
     bool FluenceMapInUse = false;
     bool ConsiderParentAndChild = true;
     const CrackKSource* KSource = nullptr;
+    // Every crack's wall is checked for collapse, not only the walls of the cracks followed through it: set
+    // where a crack's wall or loads are its own draws, so that one check before the loop does not hold for
+    // every crack.
+    bool CheckEveryWall = false;
 };
 
 // Radial position of tip `point` (1 or 2), mm from the inner surface.
@@ -136,10 +140,12 @@ double ComputeInitiationProbability(const CrackInstance& crack, const KHistory& 
 
 // Through-wall depths of the transient for steps last down to first (running minimum of the plastic
 // collapse depth), for base and weld metal; the values after step first are returned in baseDepth and
-// weldDepth (the cap when the window is empty).
+// weldDepth (the cap when the window is empty). With collapse, the earliest step whose intact wall the
+// pressure alone collapses is noted there.
 void ComputeFailureDepth(const TransientEvent& transient, const PlantValues& plant, const MaterialData& base,
                          const MaterialData& weld, int first, int last, std::span<double> baseDepths,
-                         std::span<double> weldDepths, double& baseDepth, double& weldDepth);
+                         std::span<double> weldDepths, double& baseDepth, double& weldDepth,
+                         WallCollapse* collapse = nullptr);
 
 // Per-thread storage of the crack loop; sized once per transient and reused crack by crack.
 struct CrackWorkspace {
@@ -156,6 +162,8 @@ struct CrackWorkspace {
     std::array<double, WholeEfpyCount> Shifts{};
     std::array<double, WholeEfpyCount> CrackCpi{};
     std::array<double, WholeEfpyCount> CrackCpf{};
+    // Where the wall of the crack last evaluated collapses under the pressure alone, if its wall was checked.
+    WallCollapse Collapse;
     std::size_t StepStride = 0;
 
     // Room for histories of stepCount time steps.
@@ -206,8 +214,11 @@ private:
 
 // Evaluates one crack under the transient: CPI and CPF at EFPY 0..48 into work.CrackCpi / work.CrackCpf,
 // each clamped as the products take it (0 where no factor applies). The larger CPI of the two tips of an
-// embedded crack counts. Tip shifts given in tips must be those BuildShiftCurve forms for the crack and plant. Returns true when the crack was followed through the wall; the transient's
-// through-wall depths after the window's first step are then in baseFailureDepth and weldFailureDepth.
+// embedded crack counts. Tip shifts given in tips must be those BuildShiftCurve forms for the crack and plant.
+// Returns true when the crack was followed through the wall; the transient's through-wall depths after the
+// window's first step are then in baseFailureDepth and weldFailureDepth. work.Collapse tells whether the
+// crack's wall collapses under the pressure alone, for the cracks followed and, with setup.CheckEveryWall,
+// for every crack.
 bool EvaluateCrack(const CrackEvaluationSetup& setup, const TransientEvent& transient, double cladThickness,
                    const CrackInstance& crack, const PlantValues& plant, CrackWorkspace& work, double& baseFailureDepth,
                    double& weldFailureDepth, TipShifts tips = {});

@@ -54,6 +54,8 @@ void ParallelCrackLoop(const CrackLoopJob& job, SampleTable& noFailure, SampleTa
         double BaseFailureDepth = 0.0;
         double WeldFailureDepth = 0.0;
         long long Evaluations = 0;
+        long long CollapseCrack = -1;
+        WallCollapse Collapse;
     };
     std::vector<ThreadRecord> records(static_cast<std::size_t>(threads));
     const int blockSize = std::min(job.BlockSize >= 1 ? job.BlockSize : CrackBlockSize, count);
@@ -100,6 +102,10 @@ void ParallelCrackLoop(const CrackLoopJob& job, SampleTable& noFailure, SampleTa
                                                ? job.TipShifts->Tips(static_cast<std::size_t>(i))
                                                : TipShifts{};
                     followed = EvaluateCrack(job, *crack, plant, work, baseDepth, weldDepth, tips);
+                    if (work.Collapse.Found && (record.CollapseCrack < 0 || i < record.CollapseCrack)) {
+                        record.CollapseCrack = i;
+                        record.Collapse = work.Collapse;
+                    }
                 } else {
                     work.CrackCpi.fill(0.0);
                     work.CrackCpf.fill(0.0);
@@ -141,6 +147,15 @@ void ParallelCrackLoop(const CrackLoopJob& job, SampleTable& noFailure, SampleTa
                                      cpiBlock[kLastEfpy * stride + at], cpfBlock[kLastEfpy * stride + at]));
             }
         }
+        // A collapsed wall ends the run: the blocks after it would only be thrown away.
+        for (const ThreadRecord& record : records) {
+            if (record.CollapseCrack >= 0 &&
+                (result.CollapseCrack < 0 || record.CollapseCrack < result.CollapseCrack)) {
+                result.CollapseCrack = record.CollapseCrack;
+                result.Collapse = record.Collapse;
+            }
+        }
+        if (result.CollapseCrack >= 0) break;
     }
 
     const ThreadRecord* latest = nullptr;

@@ -38,9 +38,53 @@ bool Draws(const RandomVariable& variable) {
     }
 }
 
+bool AnyRowDraws(const XYTable& table) {
+    return std::any_of(table.YValues.begin(), table.YValues.end(), [](const RandomVariable& v) { return Draws(v); });
+}
+
+// What a transient's failure depths read besides the plant: the rows of pressure and coolant temperature and
+// the event times of its window.
+bool TransientWallDraws(const TransientEvent& event) {
+    return AnyRowDraws(event.time_pressure) || AnyRowDraws(event.time_temperature) ||
+           Draws(event.event_start_time) || Draws(event.event_end_time);
+}
+
+// The transient's wall with the given plant values over its window. Draws of its rows and times come from an
+// engine of their own (no crack has this index), so that the run's stream is left as it was.
+WallCollapse CheckTransientWall(const TransientEvent& event, int transientIndex, const PlantValues& plant,
+                                const MaterialData& base, const MaterialData& weld, std::uint32_t seed) {
+    RandomEngine engine;
+    ScopedRandomEngine bind(engine);
+    SeedFromWords(engine, seed, static_cast<std::uint32_t>(transientIndex), 0xFFFFFFFFu);
+    int first = 0;
+    int last = -1;
+    GetEventWindow(event, first, last);
+    std::vector<double> baseDepths(static_cast<std::size_t>(std::max(event.StepCount, 0)) + 1);
+    std::vector<double> weldDepths(baseDepths.size());
+    double baseDepth = 0.0;
+    double weldDepth = 0.0;
+    WallCollapse collapse;
+    ComputeFailureDepth(event, plant, base, weld, first, last, baseDepths, weldDepths, baseDepth, weldDepth,
+                        &collapse);
+    return collapse;
+}
+
 }  // namespace
 
-void RunMonteCarlo(const MonteCarloJob& job) {
+std::string WallCollapseMessage(const CollapsedWall& collapsed) {
+    const TransientEvent& event = *collapsed.Transient;
+    const int step = collapsed.Collapse.Step;
+    const double time = step >= 0 && static_cast<std::size_t>(step) < event.StepTimes.size()
+                            ? event.StepTimes[static_cast<std::size_t>(step)]
+                            : 0.0;
+    return CFormat(
+        "致命：圧力だけで亀裂のない壁が塑性崩壊するため、"
+        "結果ファイルを保存せずに解析を中止しました（事象 %s、時刻 %g s、圧力 %g MPa）。"
+        "入力データを見直してください。",
+        event.event_name.c_str(), time, collapsed.Collapse.Pressure);
+}
+
+CollapsedWall RunMonteCarlo(const MonteCarloJob& job) {
     const int threads = std::max(job.ThreadCount, 1);
     WriteLogLine(CFormat("（Parallel Computing with %d Threads）", threads));
     omp_set_num_threads(threads);
@@ -74,6 +118,14 @@ void RunMonteCarlo(const MonteCarloJob& job) {
                            Draws(plant.irradiation_temperature);
         loop.FixedPlant = ReadPlantValues(plant);
     }
+    // The walls first: a transient whose pressure alone collapses the wall stops the run before any crack.
+    if (job.Plant != nullptr && job.Setup.Base != nullptr && job.Setup.Weld != nullptr) {
+        for (std::size_t t = 0; t < job.Events.size(); ++t) {
+            const WallCollapse collapse = CheckTransientWall(*job.Events[t], static_cast<int>(t), loop.FixedPlant,
+                                                             *job.Setup.Base, *job.Setup.Weld, job.Seed);
+            if (collapse.Found) return {job.Events[t], collapse};
+        }
+    }
     TipShiftTable tipShifts;
     if (!loop.PlantVaries && n >= 1 && !job.Events.empty()) {
         tipShifts.Build(loop.Setup, loop.Cracks, loop.FixedPlant, threads);
@@ -89,8 +141,13 @@ void RunMonteCarlo(const MonteCarloJob& job) {
         loop.Name = event.event_name;
         loop.TransientIndex = static_cast<int>(t);
         loop.StepCount = event.StepCount;
+        loop.Setup.CheckEveryWall = loop.PlantVaries || TransientWallDraws(event);
         CrackLoopResult result;
         if (n >= 1) ParallelCrackLoop(loop, products.NoFailure, products.NoInitiation, result, store);
+        if (result.Collapse.Found) {
+            if (job.ReleaseTransients) job.ReleaseTransients();
+            return {&event, result.Collapse};
+        }
         if (result.FailureDepthSet) {
             event.BaseFailureDepth = result.BaseFailureDepth;
             event.WeldFailureDepth = result.WeldFailureDepth;
@@ -111,6 +168,7 @@ void RunMonteCarlo(const MonteCarloJob& job) {
         for (const std::string& line : PercentileTableLines(products.NoInitiation, products.NoFailure)) WriteLogLine(line);
     }
     if (job.ReleaseTransients) job.ReleaseTransients();
+    return {};
 }
 
 // Both fill the thread's history in place: the loop asks for a history per crack tip and per arrest, and
@@ -165,7 +223,12 @@ void RunMonteCarlo() {
         return sources.back().get();
     };
     job.ReleaseTransients = [&] { sif.ReleaseKCurveCache(); };
-    RunMonteCarlo(job);
+    const CollapsedWall collapsed = RunMonteCarlo(job);
+    if (collapsed.Transient != nullptr) {
+        const std::string message = WallCollapseMessage(collapsed);
+        ReportMessage(message);
+        StopRun(message);
+    }
 }
 
 }  // namespace vorlik

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "analysis/CrackEvaluation.h"
@@ -37,9 +38,23 @@ struct MonteCarloJob {
     std::function<void()> ReleaseTransients;
 };
 
+// A transient whose pressure alone collapses the intact wall at some step of its window (the through-wall
+// depth of the plastic-collapse formula is not above 0): the model no longer applies. Transient is null when
+// no wall collapses.
+struct CollapsedWall {
+    const TransientEvent* Transient = nullptr;
+    WallCollapse Collapse;
+};
+
+// The message that stops a run at a collapsed wall: the transient, the time of the step and its pressure.
+std::string WallCollapseMessage(const CollapsedWall& collapsed);
+
 // The log line, per transient the crack loop, the statistics into the transient's result arrays and the
-// percentile table of EFPY 48.
-void RunMonteCarlo(const MonteCarloJob& job);
+// percentile table of EFPY 48. Before any crack is evaluated every transient's wall is checked with the
+// plant values the loop reads when they are fixed; where a crack's wall or loads are its own draws, the
+// loop checks each crack's wall. The first collapsed wall ends the step at once (the results are then
+// incomplete) and is returned.
+CollapsedWall RunMonteCarlo(const MonteCarloJob& job);
 
 // K of the run's cracks from the influence-coefficient method and the K-curve cache of one transient.
 class SifKSource : public CrackKSource {
@@ -56,7 +71,8 @@ private:
 };
 
 // The Monte-Carlo step of the run bound in CurrentRun(): its transients, crack list, materials and plant,
-// the application's thread count and stress-intensity context, and the run's seed.
+// the application's thread count and stress-intensity context, and the run's seed. A collapsed wall stops
+// the run with WallCollapseMessage.
 void RunMonteCarlo();
 
 }  // namespace vorlik

@@ -174,6 +174,53 @@ TEST(HeatConduction, KeepsTheSteadyLogarithmicProfileOfACylinder) {
     }
 }
 
+// The steady state of a cylinder cooled through a film at its inner surface r0 (held at its profile further
+// out): T = A + B ln(r / r0), with the surface heat balance -k dT/dr = H (Tf - T) at r0, that is
+// Tf = A - k B / (r0 H), H being the table's film coefficient times kFilmCoefficientFactor. One step from
+// this state changes the inner node by dt times the scheme's residual there. The node's row is the interior
+// row with a mirrored node carrying the film condition: alpha (T''_h + T' / r0), where the mirror makes
+// T''_h = 2 (T(r0 + dx) - T(r0) - dx T'(r0)) / dx^2 = T'' + (dx / 3) T''' + ..., so the residual is
+// alpha B / r0^2 (1 + 2 (ln(1 + e) - e) / e^2) with e = dx / r0, first order: (2/3) e alpha B / r0^2 for a
+// small e (0.206 alpha B / r0^2 at e = 0.4). The curvature term alone is alpha T' / r0 = alpha B / r0^2; with
+// its sign turned in the film row the residual is larger by 2 alpha B / r0^2 and does not vanish as the
+// mesh is refined.
+TEST(HeatConduction, KeepsTheSteadyStateOfAFilmCooledCylinderToFirstOrder) {
+    const double k = 40, rho = 7800, c = 480;
+    const double alpha = k / rho / c;
+    ThermalProperties steel = ConstantProperties(k, rho, c);
+    const double r0 = 0.05;  // m: the inner surface at 50 mm
+    const double a = 200.0, b = 50.0;
+    const double film = 1000.0;
+    const double tf = a - k * b / (r0 * kFilmCoefficientFactor * film);
+    std::vector<double> change;  // of the inner node in one step, in units of alpha dt B / r0^2
+    for (double e : {0.4, 0.2, 0.1, 0.05}) {
+        SCOPED_TRACE(e);
+        std::vector<double> x, steady;
+        for (int i = 0; i < 6; ++i) {
+            x.push_back(1000.0 * e * r0 * i);  // mm from the inner surface
+            steady.push_back(a + b * std::log(1.0 + e * i));
+        }
+        const ConductionWall wall{&x, 1000.0 * r0, 0, &steel, &steel};
+        const double dx = e * r0;
+        // K = alpha dt / dx^2 = 0.02: the insulated outer face, five nodes away, which this profile does not
+        // satisfy, reaches the inner node in one step only as K^5.
+        const double dt = 0.02 * dx * dx / alpha;
+        std::vector<double> next;
+        ASSERT_TRUE(AdvanceWallTemperature(wall, steady, tf, film, dt, next));
+        change.push_back((next[0] - steady[0]) / (alpha * dt * b / (r0 * r0)));
+        // Within the first-order bound e (above the leading 2e/3, below which the higher orders and the
+        // implicit half of the step keep it), and of the leading term's sign.
+        EXPECT_GT(change.back(), 0.0);
+        EXPECT_LT(change.back(), e);
+    }
+    // Halving the mesh halves the change (first order).
+    for (std::size_t i = 0; i + 1 < change.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(change[i] / change[i + 1], 1.5);
+        EXPECT_LT(change[i] / change[i + 1], 2.5);
+    }
+}
+
 TEST(HeatConduction, WeldWallEqualsBaseWallForEqualProperties) {
     Wall w;
     ThermalProperties weld = w.base;

@@ -236,6 +236,61 @@ TEST_F(RunAnalysisTest, TooManyNodesStopTheRunBeforeAnythingIsSized) {
     EXPECT_TRUE(CurrentRun().RunWork.empty());
 }
 
+// The pressure at which the case's intact wall collapses, by hand: the failure depth
+// ((Y + U)(c + b) - p sqrt(3)(R - c)) / ((Y + U) + p sqrt(3)) is not above 0 from
+// p = (Y + U)(c + b) / (sqrt(3)(R - c)). The transient's steps lie at the coolant temperatures of its rows,
+// 288, 274.1, 214.9 and 31 degC. Between 200 and 300 degC the base metal's yield strength falls by as much as
+// its tensile strength rises (440 + 590 = 430 + 600 = 1030 MPa), so Y + U = 1030 MPa at the first three
+// steps, 1093.1 MPa at 31 degC, and the weld metal's 1075.6 MPa or more. With R = 2000, c = 5.5, b = 200:
+// p = 1030 x 205.5 / (sqrt(3) x 1994.5) = 61.2709 MPa.
+TEST_F(RunAnalysisTest, APressureThatCollapsesTheIntactWallStopsTheRunWithoutAResult) {
+    const struct {
+        const char* name;
+        std::vector<const char*> pressureRows;
+        const char* message;  // empty: the run completes
+    } cases[] = {
+        {"just below the collapse, constant", {"0 61.26", "1000 61.26"}, ""},
+        {"just above the collapse, constant",
+         {"0 61.28", "1000 61.28"},
+         "致命：圧力だけで亀裂のない壁が塑性崩壊するため、結果ファイルを保存せずに解析を中止しました"
+         "（事象 冷却事象A、時刻 0 s、圧力 61.28 MPa）。入力データを見直してください。"},
+        {"above it at one step only", {"0 15.5", "10 15.5", "60 61.28", "1000 2"},
+         "致命：圧力だけで亀裂のない壁が塑性崩壊するため、結果ファイルを保存せずに解析を中止しました"
+         "（事象 冷却事象A、時刻 60 s、圧力 61.28 MPa）。入力データを見直してください。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedRecordingUi ui;
+        savedCount = 0;
+        const std::string result = Prepare([&](InputDocument& document) {
+            document.materials.max_sample.Set("20");
+            XYTable& pressure = document.events.GetEvent(0)->time_pressure;
+            pressure.ResetTable();
+            for (const char* row : c.pressureRows) pressure.ParseRow(row);
+        });
+        const bool completed = RunAnalysis(RecordSave);
+        const std::vector<std::string> lines = LogLines(result);
+        const std::vector<std::string> changes = ui->Texts("changelog");
+        if (std::string(c.message).empty()) {
+            EXPECT_TRUE(completed);
+            EXPECT_EQ(savedCount, 1);
+            EXPECT_TRUE(ui->Texts("message").empty());
+            EXPECT_EQ(std::count(changes.begin(), changes.end(), "解析結果の保存中..."), 1);
+        } else {
+            EXPECT_FALSE(completed);
+            EXPECT_EQ(savedCount, 0);
+            EXPECT_EQ(ui->Texts("message"), std::vector<std::string>{c.message});
+            EXPECT_EQ(std::count(changes.begin(), changes.end(), "解析結果の保存中..."), 0);
+            ASSERT_GE(lines.size(), 4u);
+            EXPECT_EQ(lines[lines.size() - 3], c.message);
+            // No crack was evaluated: the wall is checked before the loop.
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                    [](const std::string& line) { return line.find("Crack ID") != std::string::npos; }),
+                      0);
+        }
+    }
+}
+
 TEST_F(RunAnalysisTest, UndefinedSeedTakesOneFromTheDevice) {
     ScopedRecordingUi ui;
     Prepare([](InputDocument&) { theApp.RandomSeed.Reset(RandomVariableType::Integer); });

@@ -319,6 +319,26 @@ TEST_F(VorlikRunTest, CaseFileNotInCodePage932IsRefusedWithAMessage) {
     EXPECT_FALSE(FileExists(folder_.File("utf8.dat.out")));
 }
 
+// A pressure the intact wall cannot carry (above 61.2709 MPa, worked out in RunAnalysisTest) passes the
+// check, which bounds pressures at 1e4 MPa, and stops the run: exit 1, the message, no result file.
+TEST_F(VorlikRunTest, APressureThatCollapsesTheWallEndsWithoutAResultFile) {
+    std::string text = FromCp932(test::ReadFile(folder_.File("case.dat")));
+    for (const std::string row : {"time_pressure       0 15.5", "time_pressure       1000 2"}) {
+        const size_t at = text.find(row);
+        ASSERT_NE(at, std::string::npos) << row;
+        text.replace(at, row.size(), row.substr(0, row.rfind(' ') + 1) + "61.28");
+    }
+    test::WriteFile(folder_.File("case.dat"), ToCp932(text));
+    const Outcome run = RunRunner(folder_, {"case.dat"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("致命：圧力だけで亀裂のない壁が塑性崩壊するため、結果ファイルを保存せずに解析を中止しました"
+                           "（事象 冷却事象A、時刻 0 s、圧力 61.28 MPa）。入力データを見直してください。\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(FileExists(folder_.File("case.dat.out")));
+    EXPECT_TRUE(FileExists(folder_.File("case.dat.log")));
+}
+
 TEST_F(VorlikRunTest, FailuresExitNonZeroWithAMessage) {
     Outcome run = RunRunner(folder_, {"missing.dat"});
     EXPECT_EQ(run.status, 1);

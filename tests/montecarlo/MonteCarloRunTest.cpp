@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -481,6 +482,168 @@ TEST(MonteCarloRunTest, ProgressEveryHundredThousandCracksAndSameResultsOverBloc
     EXPECT_EQ(progress,
               (std::vector<std::string>{"EVENT_1 : 0/200001", "EVENT_1 : 100000/200001", "EVENT_1 : 200000/200001"}));
     EXPECT_GT(one.Results[0][48], 0.0);
+}
+
+}  // namespace
+}  // namespace vorlik
+
+namespace vorlik {
+namespace {
+
+// Four steps at 288 degC of which the last has 100 MPa: the synthetic materials' Y + U at 288 degC is
+// (450 - 50 x 288/350) + (600 - 50 x 288/350) = 967.7 MPa, whose intact wall collapses from
+// 967.7 x 205 / (sqrt(3) x 1995) = 57.4 MPa on; 15 MPa it carries.
+std::unique_ptr<TransientEvent> LastStepCollapsesTheWall() {
+    auto event = std::make_unique<TransientEvent>();
+    event->event_name = "W";
+    event->StepCount = 4;
+    event->StepTimes = {0.0, 60.0, 120.0, 180.0};
+    for (int i = 0; i < 4; ++i) {
+        event->time_temperature.AddRow(60.0 * i, 288.0);
+        event->time_pressure.AddRow(60.0 * i, i == 3 ? 100.0 : 15.0);
+    }
+    return event;
+}
+
+// K too small to initiate anything; the window of a crack deeper than 10 mm takes in the last step, that of
+// the others ends before it. Counts the cracks it is asked about.
+class WindowK : public CrackKSource {
+public:
+    void ComputeKHistory(const CrackInstance& crack, int, KHistory& history) const override {
+        ++calls_;
+        Fill(history);
+        history.Last = crack.Depth > 10.0 ? 3 : 2;
+    }
+    void BuildKTemperaturePath(const CrackInstance&, double, KHistory& history) const override { Fill(history); }
+    void ComputeTipTemperatureAndK(const CrackInstance&, double, int, double& temperature, double& k) const override {
+        temperature = 288.0;
+        k = 1.0;
+    }
+    int Calls() const { return calls_.load(); }
+
+private:
+    static void Fill(KHistory& history) {
+        history.Resize(4);
+        history.First = 0;
+        history.Last = 3;
+        for (std::size_t i = 0; i < 4; ++i) {
+            history.Temperature[i] = 288.0;
+            history.K[i] = 1.0;
+        }
+    }
+    mutable std::atomic<int> calls_{0};
+};
+
+std::vector<std::unique_ptr<CrackInstance>> SurfaceCracks(const test::SyntheticCase& data, int count,
+                                                          std::initializer_list<int> deep) {
+    std::vector<std::unique_ptr<CrackInstance>> cracks;
+    for (int i = 0; i < count; ++i) {
+        auto crack = std::make_unique<CrackInstance>();
+        crack->Flags = CrackFlags::Always | CrackFlags::InnerSide | CrackFlags::Surface | CrackFlags::GrowsInBase;
+        crack->Depth = std::find(deep.begin(), deep.end(), i) != deep.end() ? 20.0 : 5.0;
+        crack->Material = &data.Base;
+        crack->SampleIndex = i % data.SampleCount;
+        cracks.push_back(std::move(crack));
+    }
+    return cracks;
+}
+
+// A crack that never initiates is not followed through the wall, so its wall is checked only when asked.
+TEST(MonteCarloRunTest, AWallIsCheckedForEveryCrackOnlyWhereAsked) {
+    test::SyntheticCase data(2, 1, 1, 4);
+    const std::unique_ptr<TransientEvent> event = LastStepCollapsesTheWall();
+    const WindowK source;
+    const auto cracks = SurfaceCracks(data, 2, {1});
+    const PlantValues plant = ReadPlantValues(data.Plant);
+    const struct {
+        int crack;
+        bool everyWall;
+        bool found;
+    } cases[] = {{1, true, true}, {1, false, false}, {0, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.crack << " " << c.everyWall);
+        CrackEvaluationSetup setup;
+        setup.Base = &data.Base;
+        setup.Weld = &data.Weld;
+        setup.KSource = &source;
+        setup.CheckEveryWall = c.everyWall;
+        CrackWorkspace work;
+        work.Prepare(4);
+        double baseDepth = 0.0, weldDepth = 0.0;
+        EXPECT_FALSE(EvaluateCrack(setup, *event, 5.0, *cracks[static_cast<std::size_t>(c.crack)], plant, work,
+                                   baseDepth, weldDepth));
+        EXPECT_EQ(work.CrackCpi[48], 0.0);
+        EXPECT_EQ(work.Collapse.Found, c.found);
+        if (c.found) {
+            EXPECT_EQ(work.Collapse.Step, 3);
+            EXPECT_EQ(work.Collapse.Pressure, 100.0);
+        }
+    }
+}
+
+// Cracks 17 and 30 of 40 see the collapsing step: the loop names crack 17 whatever the threads, and ends with
+// its block of 8 (cracks 16 to 23), so that the cracks after it are never evaluated.
+TEST(MonteCarloRunTest, TheLoopEndsAtTheBlockOfTheFirstCrackWhoseWallCollapses) {
+    ScopedRecordingUi ui;
+    test::SyntheticCase data(4, 1, 1, 4);
+    const std::unique_ptr<TransientEvent> event = LastStepCollapsesTheWall();
+    const auto cracks = SurfaceCracks(data, 40, {17, 30});
+    for (int threads : {1, 3, 8}) {
+        SCOPED_TRACE(threads);
+        const WindowK source;
+        CrackLoopJob job;
+        job.Transient = event.get();
+        job.Name = "W";
+        job.Cracks = std::span<const std::unique_ptr<CrackInstance>>(cracks.data(), cracks.size());
+        job.Setup.Base = &data.Base;
+        job.Setup.Weld = &data.Weld;
+        job.Setup.KSource = &source;
+        job.Setup.CheckEveryWall = true;
+        job.FixedPlant = ReadPlantValues(data.Plant);
+        job.StepCount = 4;
+        job.CladThickness = 5.0;
+        job.ThreadCount = threads;
+        job.BlockSize = 8;
+        SampleTable noFailure, noInitiation;
+        noFailure.Resize(4);
+        noInitiation.Resize(4);
+        CrackLoopResult result;
+        testing::internal::CaptureStdout();
+        ParallelCrackLoop(job, noFailure, noInitiation, result);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result.CollapseCrack, 17);
+        EXPECT_TRUE(result.Collapse.Found);
+        EXPECT_EQ(result.Collapse.Step, 3);
+        EXPECT_EQ(result.Collapse.Pressure, 100.0);
+        EXPECT_EQ(source.Calls(), 24);
+    }
+}
+
+// Where every crack reads the same wall, it is checked once per transient before any crack: the step ends
+// with the transient, its step and pressure, and the message names them.
+TEST(MonteCarloRunTest, ACollapsedWallEndsTheStepBeforeAnyCrack) {
+    ScopedRecordingUi ui;
+    test::SyntheticCase data(2, 5, 1, 4);
+    data.Events.insert(data.Events.begin() + 1, LastStepCollapsesTheWall());
+    const WindowK source;
+    MonteCarloJob job = data.Job(2);
+    int prepared = 0;
+    job.PrepareTransient = [&](TransientEvent&) -> const CrackKSource* {
+        ++prepared;
+        return &source;
+    };
+    testing::internal::CaptureStdout();
+    const CollapsedWall collapsed = RunMonteCarlo(job);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(collapsed.Transient, data.Events[1].get());
+    EXPECT_TRUE(collapsed.Collapse.Found);
+    EXPECT_EQ(collapsed.Collapse.Step, 3);
+    EXPECT_EQ(collapsed.Collapse.Pressure, 100.0);
+    EXPECT_EQ(prepared, 0);
+    EXPECT_EQ(source.Calls(), 0);
+    EXPECT_EQ(WallCollapseMessage(collapsed),
+              "致命：圧力だけで亀裂のない壁が塑性崩壊するため、結果ファイルを保存せずに解析を中止しました"
+              "（事象 W、時刻 180 s、圧力 100 MPa）。入力データを見直してください。");
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ Efpy Filled(double value) {
     return a;
 }
 
-// Yield and tensile strength of 5000 MPa in the base metal and of 1 MPa in the weld metal, warm prestress and
-// ACE off: a crack initiating in the weld counts as through the wall at once.
+// Yield and tensile strength of 5000 MPa in the base metal and of 129 MPa in the weld metal, warm prestress
+// and ACE off: a crack initiating in the weld counts as through the wall at once.
 void MakeBaseStrongAndWeldWeak(test::SyntheticCase& data) {
     for (MaterialData* m : {&data.Base, &data.Weld}) {
         m->WpsNotUsed = 1;
@@ -39,7 +39,10 @@ void MakeBaseStrongAndWeldWeak(test::SyntheticCase& data) {
         for (int k : {6, 7}) {
             Curve& curve = m->PropertyCurves[static_cast<std::size_t>(k)];
             curve.ResetCurve();
-            const double strength = m == &data.Base ? 5000.0 : 1.0;
+            // Weld: Y + U = 258, so that under the transient's 15 MPa its through-wall depth is
+            // (258 x 205 - 15 sqrt(3) x 1995) / (258 + 15 sqrt(3)) = 3.73 mm, inside every crack here, while
+            // the intact wall still stands (it collapses below Y + U = 252.8).
+            const double strength = m == &data.Base ? 5000.0 : 129.0;
             curve.AppendPoint(0.0, strength);
             curve.AppendPoint(400.0, strength);
         }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <random>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -46,8 +49,8 @@ std::vector<CrackLine> CrackLines(const std::string& logPath) {
 }
 
 // One run of the sample run case with 20 material samples, a second transient colder than the first, a weld
-// metal without strength, and
-// an irradiation temperature that every crack draws anew from its own stream; shared by the tests below.
+// metal without yield strength, and an irradiation temperature that every crack draws anew from its own
+// stream; shared by the tests below.
 class TwoTransientRun : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -70,12 +73,20 @@ protected:
             second.time_temperature.ParseRow("1000 10");
             *document.events.InsertEvent(1) = second;
         }
-        // A weld metal of no strength: a weld crack that initiates runs through the wall.
-        for (XYTable* table : {&document.materials.weld.temp_yield, &document.materials.weld.temp_tensile}) {
-            table->ResetTable();
-            table->ParseRow("20 1");
-            table->ParseRow("350 1");
-        }
+        // A weld metal of almost no yield strength (1 MPa): a weld crack that initiates runs through the wall.
+        // Its tensile strength keeps the intact wall standing: each transient's first step (288 degC) has
+        // 15.5 MPa, the others 2 MPa. At 288 degC Y + U = 270 MPa gives a through-wall depth of
+        // (270 x 205.5 - 15.5 sqrt(3) x 1994.5) / (270 + 15.5 sqrt(3)) = 6.5 mm; below 280 degC Y + U = 35 MPa
+        // gives (35 x 205.5 - 2 sqrt(3) x 1994.5) / (35 + 2 sqrt(3)) = 7.4 mm; both lie inside the start depth
+        // of every weld crack (7.5 mm and deeper with the cladding). The wall would collapse below Y + U =
+        // 260.6 and 33.6 MPa.
+        XYTable& yield = document.materials.weld.temp_yield;
+        yield.ResetTable();
+        yield.ParseRow("20 1");
+        yield.ParseRow("350 1");
+        XYTable& tensile = document.materials.weld.temp_tensile;
+        tensile.ResetTable();
+        for (const char* row : {"20 34", "280 34", "288 269", "350 269"}) tensile.ParseRow(row);
         document.plant.irradiation_temperature.Reset(RandomVariableType::Normal);
         document.plant.irradiation_temperature.Set("Normal 288 15");
         theApp.MaxThreads = std::max(theApp.MaxThreads, 4);
@@ -133,6 +144,46 @@ TEST_F(TwoTransientRun, EveryTransientReplaysTheRunsOwnNumbersWithADistributedPl
     // The crack's plant value is its own draw: two cracks see different irradiation temperatures.
     const CrackReplay replay(document, theApp, theApp.SifCalculator, static_cast<std::uint32_t>(SeedUsed), 1);
     EXPECT_NE(replay.PlantFor(0).IrradiationTemperature, replay.PlantFor(1).IrradiationTemperature);
+}
+
+// The plant values a replay gives a crack (the report shows them and evaluates the crack with them) are the
+// ones the run drew for that crack under that transient: the first draws of the stream that the standard
+// library's seed_seq makes of (seed, transient, crack). Evaluated with them, every crack the second transient
+// logged gives the logged numbers again.
+TEST_F(TwoTransientRun, AReplayGivesACrackThePlantValuesItsTransientDrewForIt) {
+    InputDocument& document = theApp.InputDocument;
+    const auto seed = static_cast<std::uint32_t>(SeedUsed);
+    const CrackReplay first(document, theApp, theApp.SifCalculator, seed, 0);
+    const CrackReplay second(document, theApp, theApp.SifCalculator, seed, 1);
+    for (int crack : {0, 1, 5, document.cracks.InstanceCount - 1}) {
+        SCOPED_TRACE(crack);
+        std::array<double, 2> drawn{};
+        for (std::uint32_t transient : {0u, 1u}) {
+            std::seed_seq words{seed, transient, static_cast<std::uint32_t>(crack)};
+            RandomEngine engine(words);
+            ScopedRandomEngine bind(engine);
+            drawn[transient] = document.plant.irradiation_temperature.Get(-1);
+        }
+        ASSERT_NE(drawn[0], drawn[1]);
+        EXPECT_EQ(first.PlantFor(crack).IrradiationTemperature, drawn[0]);
+        EXPECT_EQ(second.PlantFor(crack).IrradiationTemperature, drawn[1]);
+    }
+    const double clad = document.plant.clad_thickness.Get(-1);
+    CrackWorkspace work;
+    int lines = 0;
+    for (const CrackLine& line : CrackLines(LogPathForResult(resultPath_))) {
+        if (line.event != second.Event().event_name) continue;
+        SCOPED_TRACE(line.id);
+        const CrackInstance& crack = *document.cracks.Instances[static_cast<size_t>(line.id - 1)];
+        work.Prepare(second.Event().StepCount);
+        double baseDepth = 0.0, weldDepth = 0.0;
+        EvaluateCrack(second.Setup(), second.Event(), clad, crack, second.PlantFor(line.id - 1), work, baseDepth,
+                      weldDepth);
+        EXPECT_EQ(CFormat("%g", work.CrackCpi[48]), line.cpi);
+        EXPECT_EQ(CFormat("%g", work.CrackCpf[48]), line.cpf);
+        ++lines;
+    }
+    EXPECT_GE(lines, 5);
 }
 
 // The yearly frequencies of the run are the sums over its transients, in list order, of the transient's

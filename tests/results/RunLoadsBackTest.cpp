@@ -111,9 +111,12 @@ TEST_F(RunLoadsBackTest, EveryRunThatEndsWellLoadsBack) {
              ASSERT_EQ(d.neutron.Map.ImportFluenceMap(test::DataPath("files/pascal-map-92x10.csv")), 0);
              d.neutron.neutron_irradiation.Set("Normal 0 0.5");
          }},
-        {"pressures at the bound",
+        // Only a wall of the largest strengths carries the bound of pressures: it collapses any other.
+        {"pressures at the bound on the strongest wall",
          [](InputDocument& d) {
              SetAllHistories(d, [](TransientEvent& e) { SetHistory(e.time_pressure, kMaxPressure, -kMaxPressure); });
+             SetProperty(d, 6, kMaxPropertyValue);
+             SetProperty(d, 7, kMaxPropertyValue);
          }},
         {"coolant temperatures at the bound",
          [](InputDocument& d) {
@@ -137,11 +140,13 @@ TEST_F(RunLoadsBackTest, EveryRunThatEndsWellLoadsBack) {
          [](InputDocument& d) {
              SetAllHistories(d, [](TransientEvent& e) { e.event_frequency.Set("Fixed " + FormatExact(kMaxFrequency)); });
          }},
-        {"a vessel of the largest radius and height without cracks",
+        // The 205.5 mm wall of a 1 km radius carries 0.12 MPa (1030 x 205.5 / (sqrt(3) x 999994.5)).
+        {"a vessel of the largest radius and height without cracks, at a pressure its wall carries",
          [](InputDocument& d) {
              d.plant.body_radius.Set(FormatExact(kMaxLength));
              d.plant.body_height.Set(FormatExact(kMaxLength));
              SetDensities(d, "Fixed 0");
+             SetAllHistories(d, [](TransientEvent& e) { SetHistory(e.time_pressure, 0.1, 0.1); });
          }},
         {"the thickest wall and a thin cladding",
          [](InputDocument& d) {

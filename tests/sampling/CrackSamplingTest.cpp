@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "analysis/CrackEvaluation.h"
 #include "model/CrackSampling.h"
 #include "platform/RecordingUi.h"
 #include "tests/sampling/SamplingCase.h"
@@ -314,6 +316,51 @@ TEST(CrackSampling, MapPlacesEveryCrackInACellOfItsKindAndTakesTheSpreadFromTheI
         EXPECT_DOUBLE_EQ(crack.ParentFlux, own);
         EXPECT_DOUBLE_EQ(crack.ChildFlux, 4.0 / seconds * 1e10);  // every cell is governed by the base cell
     }
+}
+
+// With a fluence map a weld crack's own shift (the initiation shift of its tips) comes from its own cell, and
+// the shift of its child evaluation (the base-metal side of the parent-and-child rule) from the cell that
+// governs it. By hand for the three-cell map at 32 EFPY: the flux is the fluence / (32 x 3.15576e7 s) x 1e10
+// (in 1e9 n/cm2/s), at 25.4 mm below the surface times exp(-0.24). The shifts after 32 EFPY at 288 degC,
+// Cu 0.2, Ni 0.8 from a separate implementation of the rate equations (which also gives the values the
+// embrittlement tests keep, exactly): cell fluence 1 (girth weld) 84.60074086294865 degC, 2 (axial weld)
+// 89.10075072865207 degC, 4 (the base cell that governs both) 97.95236453566616 degC.
+TEST(CrackSampling, AWeldCrackOnAMapEmbrittlesWithItsCellAndItsChildWithTheGoverningCell) {
+    SamplingCase c;
+    c.UseThreeCellMap();
+    c.neutron.neutron_irradiation.Set("Fixed 3");  // no spread: the flux is the cell's
+    SetDensity(c.cracks.weld, 40.0 / c.RegionSize("weld"));
+    CrackSampler sampler(c.CrackSources());
+    int k = 0;
+    int o = 0;
+    sampler.GenerateAssumedCracks("weld", 0, k, o, -1.0, -1.0);
+    c.weld.ResizeSamples(1);
+    c.weld.CuSamples[0] = 0.2;
+    c.weld.NiSamples[0] = 0.8;
+    CrackEvaluationSetup setup;
+    setup.Base = &c.base;
+    setup.Weld = &c.weld;
+    setup.FluenceMapInUse = true;
+    PlantValues plant;
+    plant.Wall = {2000.0, 5.0, 200.0};
+    plant.IrradiationTemperature = 288.0;
+    const double child = 97.95236453566616;
+    bool seen[2] = {false, false};
+    for (int i = 0; i < c.cracks.InstanceCount; ++i) {
+        const CrackInstance& crack = *c.cracks.Instances[static_cast<size_t>(i)];
+        const bool girth = (crack.Flags & CrackFlags::Circumferential) != 0;
+        if (seen[girth]) continue;
+        seen[girth] = true;
+        SCOPED_TRACE(girth ? "girth weld crack" : "axial weld crack");
+        ASSERT_EQ(crack.Material, &c.weld);
+        const double own = girth ? 84.60074086294865 : 89.10075072865207;
+        EXPECT_NEAR(ComputeCrackShift(setup, crack, plant, 25.4, 32.0, 0), child, 1e-9 * child);
+        EXPECT_NEAR(ComputeCrackShift(setup, crack, plant, 25.4, 32.0, 1), own, 1e-9 * own);
+        std::array<double, WholeEfpyCount> shifts{};
+        BuildShiftCurve(setup, crack, plant, 25.4, shifts);
+        EXPECT_NEAR(shifts[32], own, 1e-9 * own);
+    }
+    EXPECT_TRUE(seen[0] && seen[1]);
 }
 
 TEST(CrackSampling, MapSpreadIsDrawnOnTheFirstRunAsOnTheSecond) {
