@@ -117,6 +117,13 @@ TEST_F(NonFiniteValidationTest, EachItemIsRefusedWithItsOwnCode) {
 // Numbers the run's arithmetic cannot keep finite (a stress of 1e308 MPa, a half length of 1e308 times a
 // depth) are refused with the code of the item that holds them: each bound of a physical quantity passes
 // at the bound and refuses beyond it, for a value and for the reach of a distribution's draws.
+// The fluence without the limits of the valid case (1 to 5).
+void Unlimited(InputDocument& d, const char* fluence) {
+    d.neutron.neutron_irradiation.Set(fluence);
+    d.neutron.neutron_irradiation.SetMaxLimit("");
+    d.neutron.neutron_irradiation.SetMinLimit("");
+}
+
 TEST_F(NonFiniteValidationTest, ValuesBeyondTheBoundOfTheirQuantityAreRefused) {
     const auto base = [](InputDocument& d) { return d.cracks.GetCrackData("base"); };
     const MutationCase cases[] = {
@@ -177,6 +184,16 @@ TEST_F(NonFiniteValidationTest, ValuesBeyondTheBoundOfTheirQuantityAreRefused) {
         {"predictive_deviation -inf",
          [](InputDocument&) { theApp.RtndtSettings.PredictiveDeviation.Set("-inf"); }, 3307},
         {"predictive_deviation 13", [](InputDocument&) { theApp.RtndtSettings.PredictiveDeviation.Set("13"); }, 0},
+        // Fluences, 1e19 n/cm2, bounded at 1e3 over the reach of the draws (mean + 13 deviations).
+        {"neutron_irradiation Normal 1e6 0.3", [](InputDocument& d) { Unlimited(d, "Normal 1e6 0.3"); }, 3102},
+        {"neutron_irradiation Normal 996 0.3 (draws reach 999.9)",
+         [](InputDocument& d) { Unlimited(d, "Normal 996 0.3"); }, 0},
+        {"neutron_irradiation Normal 997 0.3 (draws reach 1000.9)",
+         [](InputDocument& d) { Unlimited(d, "Normal 997 0.3"); }, 3102},
+        // The flux a run forms, fluence / (EFPY x 3.15576e7 s) x 1e10, bounded at 1e4 (1e9 n/cm2/s): with the
+        // maximum fluence 5 the bound holds down to 5 / 31.5576 = 0.15844 EFPY.
+        {"plant_efpy 0.1585 (flux 9996.2)", [](InputDocument& d) { d.neutron.plant_efpy.Set("0.1585"); }, 0},
+        {"plant_efpy 0.1584 (flux 10002.6)", [](InputDocument& d) { d.neutron.plant_efpy.Set("0.1584"); }, 3103},
     };
     for (const MutationCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,6 +243,29 @@ TEST_F(NonFiniteValidationTest, NeutronIrradiationIsCheckedWithAMapToo) {
             EXPECT_EQ(ValidateDocument(theApp), c.code);
         }
     }
+}
+
+// With a map the cells give the fluence: the largest cell of the 3 x 3 map, 0.9 x 2 = 1.8, over the EFPY gives
+// the largest flux, 1.8 / (EFPY x 3.15576e7) x 1e10, which passes its bound of 1e4 down to 1.8 / 31.5576 =
+// 0.057039 EFPY. At 48 EFPY that flux is 11.883, and the spread draws each crack's flux 13 deviations about it:
+// 768 passes (9995.9), 769 does not (10008.9).
+TEST_F(NonFiniteValidationTest, AMapsFluxIsBoundedOverTheEfpyAndTheReachOfItsSpread) {
+    const MutationCase cases[] = {
+        {"plant_efpy 0.0571", [](InputDocument& d) { d.neutron.plant_efpy.Set("0.0571"); }, 0},
+        {"plant_efpy 0.0570", [](InputDocument& d) { d.neutron.plant_efpy.Set("0.0570"); }, 3103},
+        {"spread 768", [](InputDocument& d) { d.neutron.neutron_irradiation.Set("Normal 0 768"); }, 0},
+        {"spread 769", [](InputDocument& d) { d.neutron.neutron_irradiation.Set("Normal 0 769"); }, 3102},
+    };
+    for (const MutationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadValidCase();
+        ASSERT_EQ(document().neutron.Map.ImportFluenceMap(test::DataPath("files/pascal-map-3x3.csv")), 0);
+        ASSERT_EQ(ValidateDocument(theApp), 0);
+        c.mutate(document());
+        EXPECT_EQ(ValidateDocument(theApp), c.code);
+    }
+    EXPECT_EQ(ValidationMessageText(3102), "中性子照射量の設定が不適切です。");
+    EXPECT_EQ(ValidationMessageText(3103), "定格負荷相当年数の値が不適切であり、中性子束が計算できません。");
 }
 
 // A distribution may draw below 0; that is no reason to refuse the case (the draw counts as 0).
