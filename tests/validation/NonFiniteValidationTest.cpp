@@ -268,6 +268,50 @@ TEST_F(NonFiniteValidationTest, AMapsFluxIsBoundedOverTheEfpyAndTheReachOfItsSpr
     EXPECT_EQ(ValidationMessageText(3103), "定格負荷相当年数の値が不適切であり、中性子束が計算できません。");
 }
 
+// The run draws each sample's initial RTndt from Normal(mean, hypot(sigma, predictive_deviation)) within the
+// metal's limits and gives up after 100 attempts with a fatal message that names no input: the check refuses a
+// deviation whose draws may fail, with its own code. With mean 0, sigma 3, limits -1..1 and one sample, a run
+// fails with a chance of at most Q^99, Q = erfc(1 / (sqrt(2) s)) the mass outside the limits for s = hypot(3, d);
+// Q^99 <= 1e-6 needs Q <= 10^(-6/99) = 0.86975, erf(1 / (sqrt(2) s)) >= 0.13025, 1 / (sqrt(2) s) >= 0.11595,
+// s <= 6.098 and d <= 5.309: d = 5.3 gives Q^99 = 9.8e-7, d = 5.35 gives 1.09e-6 (its Q^100, 9.5e-7, would pass:
+// the first attempt, at a stratum, counts as one that may miss), and ten samples give ten times as much.
+TEST_F(NonFiniteValidationTest, APredictiveDeviationTheDrawsOfInitialRtndtCannotCarryIsRefused) {
+    const auto narrow = [](RandomVariable& rt, const char* limit) {
+        rt.Set("Normal 0 3");
+        rt.SetMaxLimit(limit);
+        rt.SetMinLimit(std::string("-") + limit);
+    };
+    const auto deviation = [](const char* value) { theApp.RtndtSettings.PredictiveDeviation.Set(value); };
+    const MutationCase cases[] = {
+        {"d 5.3", [&](InputDocument& d) { narrow(d.materials.base.initial_rtndt, "1"); deviation("5.3"); }, 0},
+        {"d 5.35", [&](InputDocument& d) { narrow(d.materials.base.initial_rtndt, "1"); deviation("5.35"); }, 3307},
+        {"d -5.35", [&](InputDocument& d) { narrow(d.materials.base.initial_rtndt, "1"); deviation("-5.35"); }, 3307},
+        {"d 5.3, 10 samples",
+         [&](InputDocument& d) {
+             narrow(d.materials.base.initial_rtndt, "1");
+             deviation("5.3");
+             d.materials.max_sample.Set("10");
+         },
+         3307},
+        {"weld d 5.3", [&](InputDocument& d) { narrow(d.materials.weld.initial_rtndt, "1"); deviation("5.3"); }, 0},
+        {"weld d 5.35", [&](InputDocument& d) { narrow(d.materials.weld.initial_rtndt, "1"); deviation("5.35"); }, 3307},
+        // The limits of the valid case leave 40 degC either side: 1e4, within the bound of temperatures, leaves
+        // 0.3 % of the draws inside.
+        {"d 1e4", [&](InputDocument&) { deviation("1e4"); }, 3307},
+        // Limits that fail so without the deviation: erfc(0.1 / (sqrt(2) 3)) = 0.973, and 0.973^99 = 0.07.
+        {"base limits +-0.1, d 0", [&](InputDocument& d) { narrow(d.materials.base.initial_rtndt, "0.1"); }, 3302},
+        {"weld limits +-0.1, d 0", [&](InputDocument& d) { narrow(d.materials.weld.initial_rtndt, "0.1"); }, 3305},
+    };
+    for (const MutationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadValidCase();
+        document().materials.max_sample.Set("1");
+        c.mutate(document());
+        EXPECT_EQ(ValidateDocument(theApp), c.code);
+    }
+    EXPECT_EQ(ValidationMessageText(3307), "予測法の標準偏差の設定が不適切です。");
+}
+
 // A distribution may draw below 0; that is no reason to refuse the case (the draw counts as 0).
 TEST_F(NonFiniteValidationTest, FiniteValuesAndDistributionsThatMayDrawBelowZeroPass) {
     const MutationCase cases[] = {
