@@ -11,6 +11,7 @@
 
 #include "core/VorlikApp.h"
 #include "model/CrackSampling.h"
+#include "model/PhysicalBounds.h"
 #include "model/Validation.h"
 #include "model/ValidationMessageTable.h"
 #include "platform/NumberText.h"
@@ -310,6 +311,84 @@ TEST_F(NonFiniteValidationTest, APredictiveDeviationTheDrawsOfInitialRtndtCannot
         EXPECT_EQ(ValidateDocument(theApp), c.code);
     }
     EXPECT_EQ(ValidationMessageText(3307), "予測法の標準偏差の設定が不適切です。");
+}
+
+// A property table's temperatures are bounded as temperatures (1e4 degC), its values as property values (1e12):
+// a row at 10001 degC is refused although its temperature lies far inside the bound of property values.
+TEST_F(NonFiniteValidationTest, APropertyTablesTemperaturesAreBoundedAsTemperatures) {
+    const MutationCase cases[] = {
+        {"base temp_density row at 1e4 degC", [](InputDocument& d) { d.materials.base.temp_density.ParseRow("10000 7700"); },
+         0},
+        {"base temp_density row at 10001 degC",
+         [](InputDocument& d) { d.materials.base.temp_density.ParseRow("10001 7700"); }, 100},
+        {"base temp_density row at -10001 degC",
+         [](InputDocument& d) { d.materials.base.temp_density.ParseRow("-10001 7700"); }, 100},
+        {"weld temp_tensile row at 10001 degC",
+         [](InputDocument& d) { d.materials.weld.temp_tensile.ParseRow("10001 500"); }, 307},
+    };
+    for (const MutationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadValidCase();
+        c.mutate(document());
+        EXPECT_EQ(ValidateDocument(theApp), c.code);
+    }
+}
+
+// A normal distribution reaches 13 deviations either side of its mean: each end is held to the bound on its
+// own. Normal -8700 100 reaches -10000 to -7400 and passes the bound of temperatures; Normal -8701 100 reaches
+// -10001 with its high end, -7401, inside; and the same mirrored.
+TEST_F(NonFiniteValidationTest, TheBoundOfADistributionHoldsAtBothEndsOfItsDraws) {
+    const struct {
+        const char* text;
+        bool within;
+    } cases[] = {
+        {"Normal -8700 100", true}, {"Normal -8701 100", false}, {"Normal 8700 100", true}, {"Normal 8701 100", false},
+        {"Uniform -10000 10000", true}, {"Uniform -10001 0", false}, {"Uniform 0 10001", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        RandomVariable temperature;
+        temperature.Reset(RandomVariableType::Normal);
+        temperature.Set(c.text);
+        ASSERT_TRUE(temperature.IsDefined());
+        EXPECT_EQ(WithinBound(temperature, kMaxTemperature), c.within);
+    }
+    // Through the check, on the fluence (bound 1e3): Normal -990 1 reaches -1003 while its high end, -977, is
+    // inside.
+    LoadValidCase();
+    document().neutron.neutron_irradiation.Set("Normal -990 1");
+    document().neutron.neutron_irradiation.SetMaxLimit("");
+    document().neutron.neutron_irradiation.SetMinLimit("");
+    EXPECT_EQ(ValidateDocument(theApp), 3102);
+}
+
+// The crack count a VFLAW table makes is counted by hand on two blocks of 100 rows (4 columns): sample s reads
+// block s mod 2. Block 0 holds densities 1 (row 1) and 2 (row 100), block 1 holds 10 (row 1) and 20 (row 51),
+// per square metre of the clad surface, 2 m x 2 pi x 4 m = 16 pi. One sample reads block 0: 3 x 16 pi; three
+// samples read block 0 twice and block 1 once: (2 x 3 + 30) x 16 pi; four read each twice: 66 x 16 pi.
+TEST_F(NonFiniteValidationTest, ExpectedCrackCountOfATwoBlockVflawTableCountsEachBlockBySamplesReadingIt) {
+    LoadValidCase();
+    InputDocument& d = document();
+    for (const char* token : {"clad", "base", "weld"}) d.cracks.GetCrackData(token)->crack_density.Set("Fixed 0");
+    VflawFile& table = d.cracks.GetCrackData("clad")->vflaw;
+    table.Path = "two-blocks.csv";
+    table.Surface = 1;
+    table.PerArea = 1;
+    table.EntryCount = 4 * 2 * kVflawBlockRows;
+    table.Densities.assign(static_cast<size_t>(table.EntryCount), 0.0);
+    table.Fractions.assign(static_cast<size_t>(table.EntryCount), 0.25);
+    const auto setRow = [&table](int storedRow, double density) {
+        for (int column = 0; column < 4; ++column) table.Densities[static_cast<size_t>(4 * storedRow + column)] = density;
+    };
+    setRow(0, 1.0);
+    setRow(99, 2.0);
+    setRow(100, 10.0);
+    setRow(150, 20.0);
+    ASSERT_EQ(table.BlockCount(), 2);
+    const double surface = 16.0 * 3.141592653589793;
+    EXPECT_DOUBLE_EQ(ExpectedCrackCount(d.cracks, d.plant, 1), 3.0 * surface);
+    EXPECT_DOUBLE_EQ(ExpectedCrackCount(d.cracks, d.plant, 3), 36.0 * surface);
+    EXPECT_DOUBLE_EQ(ExpectedCrackCount(d.cracks, d.plant, 4), 66.0 * surface);
 }
 
 // A distribution may draw below 0; that is no reason to refuse the case (the draw counts as 0).
