@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/MaterialData.h"
 #include "model/PhysicalBounds.h"
 
 namespace vorlik {

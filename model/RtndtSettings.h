@@ -1,10 +1,11 @@
 #pragma once
 // Reference-temperature settings of a run, kept in the application object beside the document.
 #include "model/KeywordFile.h"
-#include "model/MaterialData.h"
 #include "random/RandomVariable.h"
 
 namespace vorlik {
+
+class MaterialSet;
 
 // Validation code of a PredictiveDeviation that no draw can use.
 constexpr int kPredictiveDeviationInvalid = 3307;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <iomanip>
 #include <limits>
+#include <span>
 #include <string>
 
 #include "core/VorlikApp.h"
@@ -20,6 +21,12 @@
 
 namespace vorlik {
 namespace {
+
+struct MutationCase {
+    const char* name;
+    std::function<void(InputDocument&)> mutate;
+    int code;
+};
 
 class NonFiniteValidationTest : public testing::Test {
 protected:
@@ -39,14 +46,17 @@ protected:
         testing::internal::GetCapturedStdout();
         ASSERT_EQ(ValidateDocument(theApp), 0);
     }
+    // Each case on the valid case: its change, then the check's code.
+    static void ExpectEachCode(std::span<const MutationCase> cases) {
+        for (const MutationCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            LoadValidCase();
+            c.mutate(document());
+            EXPECT_EQ(ValidateDocument(theApp), c.code);
+        }
+    }
     ScopedRecordingUi ui_;
     int savedMaxThreads_ = 0;
-};
-
-struct MutationCase {
-    const char* name;
-    std::function<void(InputDocument&)> mutate;
-    int code;
 };
 
 TEST_F(NonFiniteValidationTest, EachItemIsRefusedWithItsOwnCode) {
@@ -326,12 +336,7 @@ TEST_F(NonFiniteValidationTest, APropertyTablesTemperaturesAreBoundedAsTemperatu
         {"weld temp_tensile row at 10001 degC",
          [](InputDocument& d) { d.materials.weld.temp_tensile.ParseRow("10001 500"); }, 307},
     };
-    for (const MutationCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        LoadValidCase();
-        c.mutate(document());
-        EXPECT_EQ(ValidateDocument(theApp), c.code);
-    }
+    ExpectEachCode(cases);
 }
 
 // A normal distribution reaches 13 deviations either side of its mean: each end is held to the bound on its
@@ -405,12 +410,7 @@ TEST_F(NonFiniteValidationTest, FiniteValuesAndDistributionsThatMayDrawBelowZero
          0},
         {"body_radius with more digits", [](InputDocument& d) { d.plant.body_radius.Set("2201.1634567"); }, 0},
     };
-    for (const MutationCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        LoadValidCase();
-        c.mutate(document());
-        EXPECT_EQ(ValidateDocument(theApp), c.code);
-    }
+    ExpectEachCode(cases);
 }
 
 // A case whose cracks could not be held is refused before a run allocates anything.
