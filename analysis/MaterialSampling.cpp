@@ -18,8 +18,6 @@ namespace vorlik {
 
 namespace {
 
-constexpr double kSecondsPerYear = 3.15576e7;
-
 void Store(MaterialData& material, std::vector<double> MaterialData::*samples, int i, double value) {
     std::vector<double>& array = material.*samples;
     if (i < 0 || i >= material.SampleCount || static_cast<size_t>(i) >= array.size()) return;
@@ -45,7 +43,7 @@ void SampleFluence(const MaterialSamplingSources& sources) {
     const bool map = MapInUse(sources);
     const NeutronData& neutron = *sources.neutron;
 
-    const double seconds = neutron.plant_efpy.Get(engine, -1.0) * kSecondsPerYear;
+    const double seconds = neutron.plant_efpy.Get(engine, -1.0) * kSecondsPerEfpy;
     const int n = sources.maxSample->GetInteger();
     sources.base->ResizeSamples(n);
     sources.weld->ResizeSamples(n);

@@ -18,7 +18,6 @@ namespace vorlik {
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr double kSecondsPerYear = 3.15576e7;
 
 enum class Region { Clad, BaseSurf, WeldSurf, Base, BaseEmbe, Weld, WeldEmbe, Unknown };
 
@@ -448,7 +447,7 @@ void CrackSampler::AssignCrackFlux(CrackInstance& crack, double p5, double p6) {
     }
     ScopedRandomEngine bind(engine_);
     const FluenceMap& map = *sources_.map;
-    const double seconds = sources_.neutron->plant_efpy.Get(engine_, -1.0) * kSecondsPerYear;
+    const double seconds = sources_.neutron->plant_efpy.Get(engine_, -1.0) * kSecondsPerEfpy;
     double f1 = 0.0;
     double f2 = 0.0;
     if (crack.MapEntry >= 0 && static_cast<size_t>(crack.MapEntry) < map.Entries.size() && seconds > 0.0) {

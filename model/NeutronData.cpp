@@ -1,6 +1,11 @@
 #include "model/NeutronData.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "model/CrackSampling.h"
+#include "model/PhysicalBounds.h"
 
 namespace vorlik {
 
@@ -48,6 +53,18 @@ bool EfpyUnusable(const RandomVariable& efpy) {
     return !(value >= 1e-10) || !std::isfinite(value);
 }
 
+// The flux a run forms from a fluence of this magnitude over the smallest EFPY plant_efpy gives; infinite when
+// that EFPY is not positive.
+double LargestFlux(double fluence, const RandomVariable& efpy) {
+    double low = 0.0;
+    double high = 0.0;
+    if (!efpy.DrawRange(low, high) || !(low > 0.0)) return std::numeric_limits<double>::infinity();
+    return fluence / (low * kSecondsPerEfpy) * 1e10;
+}
+
+// Written so that NaN fails.
+bool FluxWithinBound(double flux) { return flux <= kMaxFlux; }
+
 }  // namespace
 
 void NeutronData::TakeMeanFromMap() {
@@ -70,6 +87,19 @@ int NeutronData::Validate() const {
         if (!neutron_irradiation.NumbersFinite()) return 3102;
         // The map's fluence is turned into a flux over plant_efpy, so it must be positive here too.
         if (EfpyUnusable(plant_efpy)) return 3103;
+        // The reader bounds each cell's fluence; the flux of the largest still depends on plant_efpy.
+        double largest = 0.0;
+        for (int k = 0; k < Map.Count && static_cast<size_t>(k) < Map.Entries.size(); ++k)
+            largest = std::max(largest, Map.Entries[static_cast<size_t>(k)].Fluence);
+        const double flux = LargestFlux(largest, plant_efpy);
+        if (!FluxWithinBound(flux)) return 3103;
+        // Each crack's flux is drawn about its cell's with the spread, without limits.
+        RandomVariable drawn;
+        drawn.Reset(RandomVariableType::Normal);
+        drawn.Flags = RandomVariableFlags::Defined;
+        drawn.Param1 = flux;
+        drawn.Param2 = std::max(FluenceMapSpread(*this), 0.0);
+        if (!WithinBound(drawn, kMaxFlux)) return 3102;
         return 0;
     }
     if (neutron_irradiation.ToString("%s %g %g").empty()) return 3100;
@@ -81,7 +111,12 @@ int NeutronData::Validate() const {
         return 3101;
     }
     if (!neutron_irradiation.NumbersFinite() || neutron_irradiation.Check(1) != 0) return 3102;
+    if (!WithinBound(neutron_irradiation, kMaxFluence)) return 3102;
     if (EfpyUnusable(plant_efpy)) return 3103;
+    double low = 0.0;
+    double high = 0.0;
+    neutron_irradiation.DrawRange(low, high);
+    if (!FluxWithinBound(LargestFlux(std::max(std::fabs(low), std::fabs(high)), plant_efpy))) return 3103;
     return 0;
 }
 

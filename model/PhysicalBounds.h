@@ -23,6 +23,18 @@ constexpr double kMaxLength = 1e6;
 constexpr double kMaxRatio = 1e4;
 // Yearly frequencies of a transient, 1/year (a few per year at most).
 constexpr double kMaxFrequency = 1e6;
+// Fast-neutron fluences at the inner surface, 1e19 n/cm2: the draws of neutron_irradiation and the cells of a
+// fluence map (an inner surface gathers a few over a vessel's life, fewer than 10). The embrittlement's rate
+// equations step through the fluence a flux gathers, in steps of a fixed size once the flux is high, so a run
+// takes time in proportion to the fluence beyond some 15: 100 samples run in seconds at this bound, in a minute
+// at 1e4.
+constexpr double kMaxFluence = 1e3;
+// Fast-neutron fluxes as a run forms them, a fluence over plant_efpy, in 1e9 n/cm2/s (an inner surface sees some
+// tens). The same steps for what a small plant_efpy or a fluence map's spread makes of a bounded fluence: over the
+// 48 EFPY of the embrittlement curve this flux gathers 1.5 times kMaxFluence.
+constexpr double kMaxFlux = 1e4;
+// Percentages of a VFLAW row's cracks in one aspect-ratio column: a share of the row, 0 to 100.
+constexpr double kMaxPercentage = 100.0;
 // Material property values of the eight property tables, in their own units (the largest, Young's modulus,
 // is near 2e5 MPa).
 constexpr double kMaxPropertyValue = 1e12;

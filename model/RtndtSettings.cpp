@@ -1,7 +1,9 @@
 #include "model/RtndtSettings.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "model/MaterialData.h"
 #include "model/PhysicalBounds.h"
 
 namespace vorlik {
@@ -38,9 +40,39 @@ int RtndtSettings::ValidateErrorLimit() const {
     return 0;
 }
 
-int RtndtSettings::ValidatePredictiveDeviation() const {
+double InitialRtndtFailureChance(const RandomVariable& initialRtndt, double deviation, double samples) {
+    const RandomVariable& v = initialRtndt;
+    if (v.Type != RandomVariableType::Normal || !v.IsDefined()) return 0.0;
+    const double sigma = std::hypot(v.Param2, deviation);
+    // The mass beyond each limit set, by erfc so that a small one keeps its digits.
+    double outside = 0.0;
+    if (v.Flags & RandomVariableFlags::MinLimitSet)
+        outside += 0.5 * std::erfc((v.Param1 - v.MinLimit) / (std::sqrt(2.0) * sigma));
+    if (v.Flags & RandomVariableFlags::MaxLimitSet)
+        outside += 0.5 * std::erfc((v.MaxLimit - v.Param1) / (std::sqrt(2.0) * sigma));
+    return std::max(samples, 0.0) * std::pow(std::min(outside, 1.0), kGetAttempts - 1);
+}
+
+int RtndtSettings::ValidatePredictiveDeviation(const MaterialSet& materials) const {
     // Combined with the spread of every initial RTndt draw; one that is not finite makes every such draw fail.
     if (!WithinBound(PredictiveDeviation, kMaxTemperature)) return kPredictiveDeviationInvalid;
+    // The widest deviation the run may draw: a Real gives its value, also when not Defined.
+    double low = 0.0;
+    double high = 0.0;
+    const double deviation =
+        PredictiveDeviation.DrawRange(low, high) ? std::max(std::fabs(low), std::fabs(high)) : PredictiveDeviation.Value;
+    const double samples = materials.max_sample.Value;
+    const struct {
+        const MaterialData* material;
+        int code;
+    } metals[] = {{&materials.base, 3302}, {&materials.weld, 3305}};
+    for (const auto& metal : metals) {
+        const RandomVariable& rt = metal.material->initial_rtndt;
+        // Written so that NaN fails.
+        if (InitialRtndtFailureChance(rt, deviation, samples) <= kMaxDrawFailureChance) continue;
+        return InitialRtndtFailureChance(rt, 0.0, samples) <= kMaxDrawFailureChance ? kPredictiveDeviationInvalid
+                                                                                      : metal.code;
+    }
     return 0;
 }
 

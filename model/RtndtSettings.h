@@ -5,8 +5,20 @@
 
 namespace vorlik {
 
+class MaterialSet;
+
 // Validation code of a PredictiveDeviation that no draw can use.
 constexpr int kPredictiveDeviationInvalid = 3307;
+
+// The largest chance the check lets a run's draws of one metal's initial RTndt have of failing: Get gives up
+// after its attempts with a fatal message that names no input.
+constexpr double kMaxDrawFailureChance = 1e-6;
+
+// The chance, at most, that one of `samples` draws of a Normal initial RTndt widened by the prediction's
+// deviation (standard deviation hypot(sigma, deviation), limits and limit probabilities its own) falls outside
+// its limits on every attempt of Get: samples x Q^(kGetAttempts - 1), Q the mass outside the limits (the first
+// attempt, at a Latin-hypercube stratum, may miss whatever Q is). 0 for other kinds, which are not widened.
+double InitialRtndtFailureChance(const RandomVariable& initialRtndt, double deviation, double samples);
 
 class RtndtSettings {
 public:
@@ -20,8 +32,11 @@ public:
     void WriteBlock(KeywordWriter& out) const;
     // 0, or 3306 when ErrorLimit is Defined and below 1.
     int ValidateErrorLimit() const;
-    // 0, or 3307 when PredictiveDeviation is Defined and not finite or beyond the bound of temperatures.
-    int ValidatePredictiveDeviation() const;
+    // 0, or 3307 when PredictiveDeviation is Defined and not finite or beyond the bound of temperatures, or
+    // when it widens a metal's initial RTndt so far that a run's draws of it may fail (InitialRtndtFailureChance
+    // above kMaxDrawFailureChance); 3302 or 3305 when the base or weld metal's initial RTndt fails so already
+    // without it.
+    int ValidatePredictiveDeviation(const MaterialSet& materials) const;
 };
 
 }  // namespace vorlik

@@ -29,7 +29,7 @@ int ValidateDocument(const InputDocument& document, const RunSettings& settings)
         ExpectedCrackCount(document.cracks, document.plant, static_cast<int>(document.materials.max_sample.Value));
     if (!CrackCountWithinBound(expected)) return kCrackCountTooLarge;
     if (int code = settings.RtndtSettings.ValidateErrorLimit()) return code;
-    return settings.RtndtSettings.ValidatePredictiveDeviation();
+    return settings.RtndtSettings.ValidatePredictiveDeviation(document.materials);
 }
 
 }  // namespace vorlik

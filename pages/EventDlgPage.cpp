@@ -72,9 +72,10 @@ std::string CEventDlgPage::EditChangeLine(int id) const {
 
 void CEventDlgPage::ExchangeControls(int revert) {
     Control(1302)->setEnabled(!ResultsExist());
-    const std::string name = ExchangeEventName(revert);
+    ExchangeEventName(revert);
     TransientEvent* event = CurrentEvent();
-    const int editable = !ResultsExist() && event && !name.empty() ? 1 : 0;
+    // The name the event holds, not the one typed: a refused duplicate leaves the event unnamed.
+    const int editable = !ResultsExist() && event && !event->event_name.empty() ? 1 : 0;
     RandomVariable* frequency = event ? &event->event_frequency : nullptr;
     const DistributionTexts texts = ExchangeDistribution(*this, revert, editable, SelectedRow, frequency);
     if (revert == 0 && editable && frequency) StoreDistribution(*frequency, texts);

@@ -14,7 +14,6 @@ namespace {
 
 constexpr double kTiny = 1e-20;
 constexpr int kCheckAttempts = 1000;
-constexpr int kGetAttempts = 100;
 
 struct Token {
     size_t begin;

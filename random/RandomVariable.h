@@ -56,6 +56,9 @@ struct RandomVariableStatus {
     };
 };
 
+// Attempts of Get before it gives up with its fatal message.
+constexpr int kGetAttempts = 100;
+
 class RandomVariable {
 public:
     // A new variable is Integer, not Defined, all numbers 0.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "model/PhysicalBounds.h"
 #include "model/files/OutsideText.h"
 #include "platform/UiServices.h"
 
@@ -28,6 +29,9 @@ std::string LowerTail(const std::string& path) {
 
 // A fluence, width, height or area: a finite number that is not negative.
 bool IsAmount(double value) { return std::isfinite(value) && value >= 0.0; }
+
+// A cell's fluence: an amount within the bound of fluences.
+bool IsFluence(double value) { return IsAmount(value) && value <= kMaxFluence; }
 
 // Record kinds of a FAVOR input file other than region lines.
 bool IsOtherFavorRecord(const std::string& word) {
@@ -122,7 +126,7 @@ int FluenceMap::ReadPascalFluenceMap(const std::string& path, std::string* readE
             double relative = 0.0;
             if (!OutsideNumber(fluenceFields[l], relative)) return kFluenceMapBadContents;
             double fluence = relative * maximum;
-            if (!IsAmount(fluence)) return kFluenceMapBadContents;
+            if (!IsFluence(fluence)) return kFluenceMapBadContents;
             fluences[j * nc + l] = fluence;
         }
     }
@@ -207,7 +211,7 @@ int FluenceMap::ReadFavorFluenceMap(const std::string& path, std::string* readEr
         double fluence = 0.0;
         double weight = 0.0;
         if (!OutsideNumber(fields[4], fluence) || !OutsideNumber(fields[16], weight)) return fail();
-        if (!IsAmount(fluence) || !IsAmount(weight)) return fail();
+        if (!IsFluence(fluence) || !IsAmount(weight)) return fail();
         if (Count >= positions) return fail();
 
         int capacity = Capacity;

@@ -52,7 +52,8 @@ public:
     // for a file that was read.
     int ImportFluenceMap(const std::string& path);
     // The two readers: 0; 3110 when the file cannot be read (map untouched; readError receives the cause);
-    // 3112 when its contents fall short or are out of range (map at its defaults). Neither sets Path nor
+    // 3112 when its contents fall short or are out of range, a cell's fluence beyond kMaxFluence among them (map at
+    // its defaults). Neither sets Path nor
     // normalises the weights.
     int ReadPascalFluenceMap(const std::string& path, std::string* readError = nullptr);
     int ReadFavorFluenceMap(const std::string& path, std::string* readError = nullptr);

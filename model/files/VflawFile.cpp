@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "model/PhysicalBounds.h"
 #include "model/files/OutsideText.h"
 #include "platform/NumberText.h"
 #include "platform/UiServices.h"
@@ -111,10 +112,11 @@ int VflawFile::ReadVflawFile(int surface, int perArea) {
         density *= factor;
         if (!std::isfinite(density) || density < 0.0) return kVflawUnusable;
         for (int column = 0; column < columns; ++column) {
-            double fraction = 0.0;
-            if (!OutsideNumber(fields[2 + column], fraction)) return kVflawUnusable;
-            fraction *= 0.01;
-            if (!std::isfinite(fraction) || fraction < 0.0) return kVflawUnusable;
+            double percentage = 0.0;
+            if (!OutsideNumber(fields[2 + column], percentage)) return kVflawUnusable;
+            // A share of the row's cracks; written so that NaN fails.
+            if (!(percentage >= 0.0 && percentage <= kMaxPercentage)) return kVflawUnusable;
+            const double fraction = percentage * 0.01;
             rowNumbers.push_back(depthRatio);
             columnNumbers.push_back(column);
             fractions.push_back(fraction);

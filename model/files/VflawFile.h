@@ -31,8 +31,8 @@ public:
     void SetDefaults();
     int HasDatExtension() const;
     // Appends the rows of the file at Path (callers call SetDefaults first). 0; 2516 when the file cannot
-    // be read (nothing changed); 2517 when it is damaged - a row with fewer fields than its columns, or a
-    // number that is not finite or is negative - in which case nothing is appended.
+    // be read (nothing changed); 2517 when it is damaged - a row with fewer fields than its columns, a number
+    // that is not finite or is negative, or a percentage above 100 - in which case nothing is appended.
     int ReadVflawFile(int surface, int perArea);
     // Number of aspect-ratio columns of the table kind (4 surface, 11 embedded).
     int ColumnCount() const { return Surface == 1 ? 4 : 11; }

@@ -169,6 +169,75 @@ TEST(DamagedOutsideFiles, FluenceMapFieldsThatAreNotWholeNumbersAreRefused) {
     }
 }
 
+// A percentage of a row's cracks is a share, 0 to 100: one beyond is refused with the reader's message, one at
+// either end is read.
+TEST(DamagedOutsideFiles, VflawPercentagesBeyondAShareAreRefused) {
+    const struct {
+        const char* row;
+        int result;
+    } cases[] = {
+        {"1,1,100,0,0,0", 0},
+        {"1,1,0,0,0,100", 0},
+        {"1,1,100.001,0,0,0", kVflawUnusable},
+        {"1,1,0,0,0,4294967296", kVflawUnusable},
+        {"1,1,1e308,0,0,0", kVflawUnusable},
+    };
+    test::ScratchFolder folder;
+    const std::string path = folder.File("shares.csv");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        test::WriteFile(path, std::string(c.row) + "\r\n" + SurfaceBlock());
+        ScopedRecordingUi ui;
+        VflawFile table;
+        EXPECT_EQ(LoadVflawForCrack(table, path, 1, 1, "clad"), c.result);
+        EXPECT_EQ(table.EntryCount, c.result == 0 ? 404 : 0);
+        EXPECT_EQ(ui->Texts("message"), c.result == 0 ? std::vector<std::string>{}
+                                                       : std::vector<std::string>{"クラッド内表面亀裂の外部データが不適切です。"});
+    }
+}
+
+// A map cell's fluence is bounded as a fluence (1e3 x 1e19 n/cm2): at the bound the map is read, beyond it
+// refused (3112). The PASCAL map's largest relative fluence is 0.9, so its maximum scales that cell.
+TEST(DamagedOutsideFiles, FluenceMapCellsBeyondTheBoundOfFluencesAreRefused) {
+    const std::string pascal = test::ReadFile(test::DataPath("files/pascal-map-3x3.csv"));
+    const std::string favor = test::ReadFile(test::DataPath("files/favor-map.in"));
+    using Edits = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* name;
+        const std::string* file;
+        const char* extension;
+        Edits edits;
+        int result;
+    } cases[] = {
+        {"PASCAL 0.9 x 1111 = 999.9", &pascal, ".csv", {{"maximum fluence,2", "maximum fluence,1111"}}, 0},
+        {"PASCAL 0.9 x 1112 = 1000.8", &pascal, ".csv", {{"maximum fluence,2", "maximum fluence,1112"}},
+         kFluenceMapBadContents},
+        {"PASCAL 1 x 1000", &pascal, ".csv",
+         {{"maximum fluence,2", "maximum fluence,1000"}, {",0.7,0.8,0.9\r\n", ",0.7,0.8,1\r\n"}}, 0},
+        {"FAVOR 1000", &favor, ".in", {{"x 2.5 a", "x 1000 a"}}, 0},
+        {"FAVOR 1000.001", &favor, ".in", {{"x 2.5 a", "x 1000.001 a"}}, kFluenceMapBadContents},
+        {"FAVOR 1e6", &favor, ".in", {{"x 0.8 a", "x 1e6 a"}}, kFluenceMapBadContents},
+    };
+    test::ScratchFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = *c.file;
+        for (const auto& [from, to] : c.edits) {
+            const size_t at = text.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            text.replace(at, from.size(), to);
+        }
+        const std::string path = folder.File(std::string("map") + c.extension);
+        test::WriteFile(path, text);
+        ScopedRecordingUi ui;
+        FluenceMap map;
+        EXPECT_EQ(map.ImportFluenceMap(path), c.result);
+        EXPECT_EQ(map.Count > 0, c.result == 0);
+        EXPECT_EQ(ui->Texts("message"), c.result == 0 ? std::vector<std::string>{}
+                                                       : std::vector<std::string>{"照射量分布マップデータの内容が不適切です。"});
+    }
+}
+
 TEST(DamagedOutsideFiles, GarbageVflawFilesAreRefused) {
     test::ScratchFolder folder;
     for (unsigned seed = 1; seed <= 20; ++seed) {

@@ -192,10 +192,15 @@ TEST_F(RunLoadsBackTest, EveryRunThatEndsWellLoadsBack) {
              SetProperty(d, 6, kMaxPropertyValue);
              SetProperty(d, 7, kMaxPropertyValue);
          }},
+        // A deviation that wide leaves the draws no room within limits: the initial RTndt goes without them.
         {"an irradiation temperature and prediction deviation at the bound",
          [](InputDocument& d) {
              d.plant.irradiation_temperature.Set(FormatExact(kMaxTemperature));
              theApp.RtndtSettings.PredictiveDeviation.Set(FormatExact(kMaxTemperature));
+             for (MaterialData* metal : {&d.materials.base, &d.materials.weld}) {
+                 metal->initial_rtndt.SetMaxLimit("");
+                 metal->initial_rtndt.SetMinLimit("");
+             }
          }},
     };
     const std::string casePath = folder_.File("case.dat");
@@ -217,6 +222,8 @@ TEST_F(RunLoadsBackTest, EveryRunThatEndsWellLoadsBack) {
         ASSERT_EQ(code, 0);
         ASSERT_TRUE(saved);
         EXPECT_TRUE(completed) << testing::PrintToString(ui_->Texts("message"));
+        // A run that shows a fatal message did not end well, even when it goes on to write its results.
+        for (const std::string& message : ui_->Texts("message")) EXPECT_NE(message.rfind("致命：", 0), 0u) << message;
 
         theApp.LhsNotUsed = 1;
         ExpectItLoadsBack(casePath, resultPath);

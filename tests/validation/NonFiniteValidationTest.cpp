@@ -7,10 +7,12 @@
 #include <functional>
 #include <iomanip>
 #include <limits>
+#include <span>
 #include <string>
 
 #include "core/VorlikApp.h"
 #include "model/CrackSampling.h"
+#include "model/PhysicalBounds.h"
 #include "model/Validation.h"
 #include "model/ValidationMessageTable.h"
 #include "platform/NumberText.h"
@@ -19,6 +21,12 @@
 
 namespace vorlik {
 namespace {
+
+struct MutationCase {
+    const char* name;
+    std::function<void(InputDocument&)> mutate;
+    int code;
+};
 
 class NonFiniteValidationTest : public testing::Test {
 protected:
@@ -38,14 +46,17 @@ protected:
         testing::internal::GetCapturedStdout();
         ASSERT_EQ(ValidateDocument(theApp), 0);
     }
+    // Each case on the valid case: its change, then the check's code.
+    static void ExpectEachCode(std::span<const MutationCase> cases) {
+        for (const MutationCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            LoadValidCase();
+            c.mutate(document());
+            EXPECT_EQ(ValidateDocument(theApp), c.code);
+        }
+    }
     ScopedRecordingUi ui_;
     int savedMaxThreads_ = 0;
-};
-
-struct MutationCase {
-    const char* name;
-    std::function<void(InputDocument&)> mutate;
-    int code;
 };
 
 TEST_F(NonFiniteValidationTest, EachItemIsRefusedWithItsOwnCode) {
@@ -117,6 +128,13 @@ TEST_F(NonFiniteValidationTest, EachItemIsRefusedWithItsOwnCode) {
 // Numbers the run's arithmetic cannot keep finite (a stress of 1e308 MPa, a half length of 1e308 times a
 // depth) are refused with the code of the item that holds them: each bound of a physical quantity passes
 // at the bound and refuses beyond it, for a value and for the reach of a distribution's draws.
+// The fluence without the limits of the valid case (1 to 5).
+void Unlimited(InputDocument& d, const char* fluence) {
+    d.neutron.neutron_irradiation.Set(fluence);
+    d.neutron.neutron_irradiation.SetMaxLimit("");
+    d.neutron.neutron_irradiation.SetMinLimit("");
+}
+
 TEST_F(NonFiniteValidationTest, ValuesBeyondTheBoundOfTheirQuantityAreRefused) {
     const auto base = [](InputDocument& d) { return d.cracks.GetCrackData("base"); };
     const MutationCase cases[] = {
@@ -177,6 +195,16 @@ TEST_F(NonFiniteValidationTest, ValuesBeyondTheBoundOfTheirQuantityAreRefused) {
         {"predictive_deviation -inf",
          [](InputDocument&) { theApp.RtndtSettings.PredictiveDeviation.Set("-inf"); }, 3307},
         {"predictive_deviation 13", [](InputDocument&) { theApp.RtndtSettings.PredictiveDeviation.Set("13"); }, 0},
+        // Fluences, 1e19 n/cm2, bounded at 1e3 over the reach of the draws (mean + 13 deviations).
+        {"neutron_irradiation Normal 1e6 0.3", [](InputDocument& d) { Unlimited(d, "Normal 1e6 0.3"); }, 3102},
+        {"neutron_irradiation Normal 996 0.3 (draws reach 999.9)",
+         [](InputDocument& d) { Unlimited(d, "Normal 996 0.3"); }, 0},
+        {"neutron_irradiation Normal 997 0.3 (draws reach 1000.9)",
+         [](InputDocument& d) { Unlimited(d, "Normal 997 0.3"); }, 3102},
+        // The flux a run forms, fluence / (EFPY x 3.15576e7 s) x 1e10, bounded at 1e4 (1e9 n/cm2/s): with the
+        // maximum fluence 5 the bound holds down to 5 / 31.5576 = 0.15844 EFPY.
+        {"plant_efpy 0.1585 (flux 9996.2)", [](InputDocument& d) { d.neutron.plant_efpy.Set("0.1585"); }, 0},
+        {"plant_efpy 0.1584 (flux 10002.6)", [](InputDocument& d) { d.neutron.plant_efpy.Set("0.1584"); }, 3103},
     };
     for (const MutationCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,6 +256,146 @@ TEST_F(NonFiniteValidationTest, NeutronIrradiationIsCheckedWithAMapToo) {
     }
 }
 
+// With a map the cells give the fluence: the largest cell of the 3 x 3 map, 0.9 x 2 = 1.8, over the EFPY gives
+// the largest flux, 1.8 / (EFPY x 3.15576e7) x 1e10, which passes its bound of 1e4 down to 1.8 / 31.5576 =
+// 0.057039 EFPY. At 48 EFPY that flux is 11.883, and the spread draws each crack's flux 13 deviations about it:
+// 768 passes (9995.9), 769 does not (10008.9).
+TEST_F(NonFiniteValidationTest, AMapsFluxIsBoundedOverTheEfpyAndTheReachOfItsSpread) {
+    const MutationCase cases[] = {
+        {"plant_efpy 0.0571", [](InputDocument& d) { d.neutron.plant_efpy.Set("0.0571"); }, 0},
+        {"plant_efpy 0.0570", [](InputDocument& d) { d.neutron.plant_efpy.Set("0.0570"); }, 3103},
+        {"spread 768", [](InputDocument& d) { d.neutron.neutron_irradiation.Set("Normal 0 768"); }, 0},
+        {"spread 769", [](InputDocument& d) { d.neutron.neutron_irradiation.Set("Normal 0 769"); }, 3102},
+    };
+    for (const MutationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadValidCase();
+        ASSERT_EQ(document().neutron.Map.ImportFluenceMap(test::DataPath("files/pascal-map-3x3.csv")), 0);
+        ASSERT_EQ(ValidateDocument(theApp), 0);
+        c.mutate(document());
+        EXPECT_EQ(ValidateDocument(theApp), c.code);
+    }
+    EXPECT_EQ(ValidationMessageText(3102), "中性子照射量の設定が不適切です。");
+    EXPECT_EQ(ValidationMessageText(3103), "定格負荷相当年数の値が不適切であり、中性子束が計算できません。");
+}
+
+// The run draws each sample's initial RTndt from Normal(mean, hypot(sigma, predictive_deviation)) within the
+// metal's limits and gives up after 100 attempts with a fatal message that names no input: the check refuses a
+// deviation whose draws may fail, with its own code. With mean 0, sigma 3, limits -1..1 and one sample, a run
+// fails with a chance of at most Q^99, Q = erfc(1 / (sqrt(2) s)) the mass outside the limits for s = hypot(3, d);
+// Q^99 <= 1e-6 needs Q <= 10^(-6/99) = 0.86975, erf(1 / (sqrt(2) s)) >= 0.13025, 1 / (sqrt(2) s) >= 0.11595,
+// s <= 6.098 and d <= 5.309: d = 5.3 gives Q^99 = 9.8e-7, d = 5.35 gives 1.09e-6 (its Q^100, 9.5e-7, would pass:
+// the first attempt, at a stratum, counts as one that may miss), and ten samples give ten times as much.
+TEST_F(NonFiniteValidationTest, APredictiveDeviationTheDrawsOfInitialRtndtCannotCarryIsRefused) {
+    const auto narrow = [](RandomVariable& rt, const char* limit) {
+        rt.Set("Normal 0 3");
+        rt.SetMaxLimit(limit);
+        rt.SetMinLimit(std::string("-") + limit);
+    };
+    const auto deviation = [](const char* value) { theApp.RtndtSettings.PredictiveDeviation.Set(value); };
+    const MutationCase cases[] = {
+        {"d 5.3", [&](InputDocument& d) { narrow(d.materials.base.initial_rtndt, "1"); deviation("5.3"); }, 0},
+        {"d 5.35", [&](InputDocument& d) { narrow(d.materials.base.initial_rtndt, "1"); deviation("5.35"); }, 3307},
+        {"d -5.35", [&](InputDocument& d) { narrow(d.materials.base.initial_rtndt, "1"); deviation("-5.35"); }, 3307},
+        {"d 5.3, 10 samples",
+         [&](InputDocument& d) {
+             narrow(d.materials.base.initial_rtndt, "1");
+             deviation("5.3");
+             d.materials.max_sample.Set("10");
+         },
+         3307},
+        {"weld d 5.3", [&](InputDocument& d) { narrow(d.materials.weld.initial_rtndt, "1"); deviation("5.3"); }, 0},
+        {"weld d 5.35", [&](InputDocument& d) { narrow(d.materials.weld.initial_rtndt, "1"); deviation("5.35"); }, 3307},
+        // The limits of the valid case leave 40 degC either side: 1e4, within the bound of temperatures, leaves
+        // 0.3 % of the draws inside.
+        {"d 1e4", [&](InputDocument&) { deviation("1e4"); }, 3307},
+        // Limits that fail so without the deviation: erfc(0.1 / (sqrt(2) 3)) = 0.973, and 0.973^99 = 0.07.
+        {"base limits +-0.1, d 0", [&](InputDocument& d) { narrow(d.materials.base.initial_rtndt, "0.1"); }, 3302},
+        {"weld limits +-0.1, d 0", [&](InputDocument& d) { narrow(d.materials.weld.initial_rtndt, "0.1"); }, 3305},
+    };
+    for (const MutationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadValidCase();
+        document().materials.max_sample.Set("1");
+        c.mutate(document());
+        EXPECT_EQ(ValidateDocument(theApp), c.code);
+    }
+    EXPECT_EQ(ValidationMessageText(3307), "予測法の標準偏差の設定が不適切です。");
+}
+
+// A property table's temperatures are bounded as temperatures (1e4 degC), its values as property values (1e12):
+// a row at 10001 degC is refused although its temperature lies far inside the bound of property values.
+TEST_F(NonFiniteValidationTest, APropertyTablesTemperaturesAreBoundedAsTemperatures) {
+    const MutationCase cases[] = {
+        {"base temp_density row at 1e4 degC", [](InputDocument& d) { d.materials.base.temp_density.ParseRow("10000 7700"); },
+         0},
+        {"base temp_density row at 10001 degC",
+         [](InputDocument& d) { d.materials.base.temp_density.ParseRow("10001 7700"); }, 100},
+        {"base temp_density row at -10001 degC",
+         [](InputDocument& d) { d.materials.base.temp_density.ParseRow("-10001 7700"); }, 100},
+        {"weld temp_tensile row at 10001 degC",
+         [](InputDocument& d) { d.materials.weld.temp_tensile.ParseRow("10001 500"); }, 307},
+    };
+    ExpectEachCode(cases);
+}
+
+// A normal distribution reaches 13 deviations either side of its mean: each end is held to the bound on its
+// own. Normal -8700 100 reaches -10000 to -7400 and passes the bound of temperatures; Normal -8701 100 reaches
+// -10001 with its high end, -7401, inside; and the same mirrored.
+TEST_F(NonFiniteValidationTest, TheBoundOfADistributionHoldsAtBothEndsOfItsDraws) {
+    const struct {
+        const char* text;
+        bool within;
+    } cases[] = {
+        {"Normal -8700 100", true}, {"Normal -8701 100", false}, {"Normal 8700 100", true}, {"Normal 8701 100", false},
+        {"Uniform -10000 10000", true}, {"Uniform -10001 0", false}, {"Uniform 0 10001", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        RandomVariable temperature;
+        temperature.Reset(RandomVariableType::Normal);
+        temperature.Set(c.text);
+        ASSERT_TRUE(temperature.IsDefined());
+        EXPECT_EQ(WithinBound(temperature, kMaxTemperature), c.within);
+    }
+    // Through the check, on the fluence (bound 1e3): Normal -990 1 reaches -1003 while its high end, -977, is
+    // inside.
+    LoadValidCase();
+    document().neutron.neutron_irradiation.Set("Normal -990 1");
+    document().neutron.neutron_irradiation.SetMaxLimit("");
+    document().neutron.neutron_irradiation.SetMinLimit("");
+    EXPECT_EQ(ValidateDocument(theApp), 3102);
+}
+
+// The crack count a VFLAW table makes is counted by hand on two blocks of 100 rows (4 columns): sample s reads
+// block s mod 2. Block 0 holds densities 1 (row 1) and 2 (row 100), block 1 holds 10 (row 1) and 20 (row 51),
+// per square metre of the clad surface, 2 m x 2 pi x 4 m = 16 pi. One sample reads block 0: 3 x 16 pi; three
+// samples read block 0 twice and block 1 once: (2 x 3 + 30) x 16 pi; four read each twice: 66 x 16 pi.
+TEST_F(NonFiniteValidationTest, ExpectedCrackCountOfATwoBlockVflawTableCountsEachBlockBySamplesReadingIt) {
+    LoadValidCase();
+    InputDocument& d = document();
+    for (const char* token : {"clad", "base", "weld"}) d.cracks.GetCrackData(token)->crack_density.Set("Fixed 0");
+    VflawFile& table = d.cracks.GetCrackData("clad")->vflaw;
+    table.Path = "two-blocks.csv";
+    table.Surface = 1;
+    table.PerArea = 1;
+    table.EntryCount = 4 * 2 * kVflawBlockRows;
+    table.Densities.assign(static_cast<size_t>(table.EntryCount), 0.0);
+    table.Fractions.assign(static_cast<size_t>(table.EntryCount), 0.25);
+    const auto setRow = [&table](int storedRow, double density) {
+        for (int column = 0; column < 4; ++column) table.Densities[static_cast<size_t>(4 * storedRow + column)] = density;
+    };
+    setRow(0, 1.0);
+    setRow(99, 2.0);
+    setRow(100, 10.0);
+    setRow(150, 20.0);
+    ASSERT_EQ(table.BlockCount(), 2);
+    const double surface = 16.0 * 3.141592653589793;
+    EXPECT_DOUBLE_EQ(ExpectedCrackCount(d.cracks, d.plant, 1), 3.0 * surface);
+    EXPECT_DOUBLE_EQ(ExpectedCrackCount(d.cracks, d.plant, 3), 36.0 * surface);
+    EXPECT_DOUBLE_EQ(ExpectedCrackCount(d.cracks, d.plant, 4), 66.0 * surface);
+}
+
 // A distribution may draw below 0; that is no reason to refuse the case (the draw counts as 0).
 TEST_F(NonFiniteValidationTest, FiniteValuesAndDistributionsThatMayDrawBelowZeroPass) {
     const MutationCase cases[] = {
@@ -242,12 +410,7 @@ TEST_F(NonFiniteValidationTest, FiniteValuesAndDistributionsThatMayDrawBelowZero
          0},
         {"body_radius with more digits", [](InputDocument& d) { d.plant.body_radius.Set("2201.1634567"); }, 0},
     };
-    for (const MutationCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        LoadValidCase();
-        c.mutate(document());
-        EXPECT_EQ(ValidateDocument(theApp), c.code);
-    }
+    ExpectEachCode(cases);
 }
 
 // A case whose cracks could not be held is refused before a run allocates anything.

@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QThread>
+#include <QTreeWidget>
+#include <QLineEdit>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -10,6 +12,7 @@
 #include "WindowFixture.h"
 #include "analysis/RunContext.h"
 #include "app/window/QtUiServices.h"
+#include "platform/Encoding.h"
 #include "platform/RecordingUi.h"
 #include "tests/TestSupport.h"
 
@@ -313,6 +316,74 @@ TEST_F(ScriptedWindowTest, ARunStoppedByAStepDropsItsResults) {
     EXPECT_FALSE(fs::exists(scratch.File("stopped.dat.out")));
     EXPECT_TRUE(Enabled(1004));
     EXPECT_FALSE(Enabled(1005));
+}
+
+// --- an event is given a frequency only once it holds a name ---
+
+// Clicks row `row` of a list of the page.
+void ClickListRow(CTemplateDlgPage& page, int listId, int row) {
+    auto* list = page.ControlAs<QTreeWidget>(listId);
+    ASSERT_NE(list, nullptr);
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    ASSERT_NE(item, nullptr) << row;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
+}
+
+// Clicks into a box of the page, types over its text and presses Return, as a user does; a disabled box
+// takes none of it.
+void TypeAndReturn(CTemplateDlgPage& page, int id, const QString& text) {
+    auto* box = page.ControlAs<QLineEdit>(id);
+    ASSERT_NE(box, nullptr) << id;
+    box->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(box->window()));
+    QTest::mouseClick(box, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(box->hasFocus(), box->isEnabled()) << id;
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+std::vector<std::string> ListTexts(CTemplateDlgPage& page, int listId) {
+    std::vector<std::string> rows;
+    auto* list = page.ControlAs<QTreeWidget>(listId);
+    for (int i = 0; list && i < list->topLevelItemCount(); ++i) rows.push_back(list->topLevelItem(i)->text(0).toStdString());
+    return rows;
+}
+
+TEST_F(WindowTest, ASecondEventRefusedTheFirstsNameGetsNoFrequencyAndSavesNone) {
+    ScratchFolder scratch;
+    const std::string saved = scratch.File("events.dat");
+    ModalAnswerer answers({Button(6), Button(1), File(saved)});
+    Click(1000);
+    window->SelectPage(104);
+    CTemplateDlgPage& page = *window->Page(104);
+    ClickListRow(page, 1301, 0);
+    TypeAndReturn(page, 1300, "A");
+    ClickListRow(page, 1301, 1);
+    TypeAndReturn(page, 1300, "A");
+    EXPECT_EQ(answers.BoxTexts(), (std::vector<std::string>{kDiscard, "指定の事象名は登録済みです。"}));
+    EXPECT_EQ(ListTexts(page, 1301), (std::vector<std::string>{"A", "NO DATA", "ADD DATA"}));
+
+    // The edit still shows the refused name, but the event holds none: the editor stays closed.
+    EXPECT_EQ(page.ControlAs<QLineEdit>(1300)->text(), "A");
+    for (int id : {1033, 1034, 1035, 1036, 1037, 1038, 1039}) EXPECT_FALSE(page.Control(id)->isEnabled()) << id;
+    TypeAndReturn(page, 1034, "0.001");
+    EXPECT_FALSE(Doc().events.GetEvent(1)->event_frequency.IsDefined());
+    EXPECT_EQ(window->ChangeLogLines(),
+              (std::vector<std::string>{"全てのデータを初期化しました。", "新規事象を追加しました。", "事象名を変更しました。",
+                                        "新規事象を追加しました。", "事象名を変更しました。",
+                                        "指定の事象名は登録済みです。"}));
+    const QString folder = qEnvironmentVariable("VORLIK_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) window->grab().save(folder + QStringLiteral("/event-refused-name.png"));
+
+    Click(1002);
+    ASSERT_EQ(answers.AnswersGiven(), 3u);
+    const std::string text = FromCp932(ReadFile(saved));
+    const std::string events = "begin_event\r\n  event_name          A\r\nend_event\r\n"
+                               "begin_event\r\n  event_name          \r\nend_event\r\n";
+    EXPECT_NE(text.find(events), std::string::npos) << text;
+    EXPECT_EQ(text.find("event_frequency"), std::string::npos) << text;
 }
 
 }  // namespace
