@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "WindowFixture.h"
+#include "platform/Encoding.h"
 #include "analysis/RunContext.h"
 #include "app/window/QtUiServices.h"
 #include "platform/RecordingUi.h"
@@ -259,6 +260,58 @@ TEST_F(ScriptedWindowTest, ASuccessfulLoadLeavesOneLine) {
     Click(1016);
     EXPECT_EQ(window->ChangeLogLines(), std::vector<std::string>{"全てのデータをファイルから取り込みました。"});
     EXPECT_EQ(Doc().events.GetCount(), 1);
+}
+
+// The fixture with lines replaced, as a case file in the scratch folder.
+std::string WriteCaseWith(const ScratchFolder& folder, const std::string& name,
+                          const std::vector<std::pair<std::string, std::string>>& replacements) {
+    std::string text = FromCp932(ReadFile(DataPath("model/case-pwr.dat")));
+    for (const auto& [line, replacement] : replacements) {
+        const size_t at = text.find(line);
+        EXPECT_NE(at, std::string::npos) << line;
+        if (at != std::string::npos) text.replace(at, line.size(), replacement);
+    }
+    const std::string path = folder.File(name);
+    WriteFile(path, ToCp932(text));
+    return path;
+}
+
+// Numbers of a case file that are not whole: once the load ends, a change-log line names each (file, line,
+// key, text) and one box lists them; the check names the first, and the run is refused before its dialog.
+TEST_F(ScriptedWindowTest, DamagedNumbersAreShownAfterTheLoadAndTheCaseCannotRun) {
+    const std::string path =
+        WriteCaseWith(scratch, "damaged.dat",
+                      {{"  body_radius             2000", "  body_radius             2000abc"},
+                       {"  min_rtndt             -50", "  min_rtndt             ;"}});
+    const std::string radius = "入力データファイル " + path + " の 6 行目の数値が不正です：body_radius 2000abc";
+    const std::string rtndt = "入力データファイル " + path + " の 89 行目の数値が不正です：min_rtndt ;";
+    recorder.QueueAnswer(6);
+    recorder.QueueFile(path);
+    Click(1001);
+    EXPECT_EQ(window->ChangeLogLines(),
+              (std::vector<std::string>{"全てのデータをファイルから読み込みました。", radius, rtndt}));
+    EXPECT_EQ(recorder.Texts("message"),
+              std::vector<std::string>{radius + "\r" + rtndt + "\r数値を修正するまで解析は実行できません。"});
+    EXPECT_EQ(VisiblePages(), std::vector<int>{101});
+
+    recorder.Clear();
+    window->SelectPage(108);
+    Click(1003);
+    EXPECT_EQ(recorder.Texts("message"), std::vector<std::string>{radius});
+    EXPECT_EQ(recorder.Texts("changelog"), std::vector<std::string>{radius});
+    EXPECT_EQ(VisiblePages(), std::vector<int>{108});
+
+    recorder.Clear();
+    Click(1004);
+    EXPECT_TRUE(recorder.Texts("file").empty());
+    EXPECT_EQ(recorder.Texts("message"), std::vector<std::string>{radius});
+    EXPECT_FALSE(window->AnalysisRunning());
+    EXPECT_EQ(Doc().CurrentResults, nullptr);
+
+    // Saved, the file keeps both fields as they were read.
+    recorder.QueueFile(scratch.File("saved.dat"));
+    Click(1002);
+    EXPECT_TRUE(ReadFile(scratch.File("saved.dat")) == ReadFile(path));
 }
 
 TEST_F(ScriptedWindowTest, AFailedSaveAddsNoLine) {
