@@ -215,41 +215,48 @@ int RandomVariable::KeepIncompleteText(const std::string& keyword, const std::st
 
 int RandomVariable::SetDistribution(const std::string& keywordText, double a, double b) {
     const std::string keyword = KeywordOf(keywordText);
+    int status = RandomVariableStatus::Ok;
     if (keyword == "nor") {
         Type = RandomVariableType::Normal;
         Param1 = a;
         Param2 = b;
-        if (b < kTiny) return RandomVariableStatus::StandardDeviationInvalid;
+        if (b < kTiny) status = RandomVariableStatus::StandardDeviationInvalid;
     } else if (keyword == "log") {
         Type = RandomVariableType::Lognormal;
         Param1 = a;
         Param2 = b;
-        if (a < kTiny) return RandomVariableStatus::LogMeanInvalid;
-        if (b < kTiny) return RandomVariableStatus::StandardDeviationInvalid;
+        if (a < kTiny)
+            status = RandomVariableStatus::LogMeanInvalid;
+        else if (b < kTiny)
+            status = RandomVariableStatus::StandardDeviationInvalid;
     } else if (keyword == "wei") {
         Type = RandomVariableType::Weibull;
         Param1 = a;
         Param2 = b;
-        if (a < 1.0) return RandomVariableStatus::ScaleInvalid;
-        if (b < kTiny) return RandomVariableStatus::ShapeInvalid;
+        if (a < 1.0)
+            status = RandomVariableStatus::ScaleInvalid;
+        else if (b < kTiny)
+            status = RandomVariableStatus::ShapeInvalid;
     } else if (keyword == "uni") {
         Type = RandomVariableType::Uniform;
         Param1 = a;
         Param2 = b;
-        if (b - a < kTiny) return RandomVariableStatus::UniformRangeInvalid;
+        if (b - a < kTiny) status = RandomVariableStatus::UniformRangeInvalid;
     } else if (keyword == "exp") {
         Type = RandomVariableType::Exponential;
         Param1 = a;
         Param2 = 0.0;
-        if (a < kTiny) return RandomVariableStatus::RateInvalid;
+        if (a < kTiny) status = RandomVariableStatus::RateInvalid;
     } else if (keyword == "fix") {
         Type = RandomVariableType::Fixed;
         Value = a;
     } else {
         return Check(0);
     }
+    // A complete text is given even when a parameter fails its check: it is shown, saved and read back as it
+    // stands, and the check names the failure (as for a table).
     Flags |= RandomVariableFlags::Defined;
-    return Check(0);
+    return status != RandomVariableStatus::Ok ? status : Check(0);
 }
 
 int RandomVariable::SetTable(const std::string& keywordText, int rowCount, const std::string& rows) {

@@ -372,6 +372,60 @@ TEST_F(InputFileTest, DamagedFieldsAreNotTakenAsNumbers) {
     EXPECT_TRUE(Doc().DamagedFieldsRead.empty());
 }
 
+// A distribution whose parameters fail their check (the parameter codes of the status table) is saved as
+// given, reopens as it was saved and is refused by the check with its message and the item's code.
+TEST_F(InputFileTest, ParameterFailuresReopenAsTheyWereSaved) {
+    struct Case {
+        const char* text;     // stored as the page stores it
+        const char* line;     // the line saved, by hand
+        int type;
+        double first, second;
+        const char* message;  // the check's message for the status
+    };
+    const Case cases[] = {
+        {"uni 0.8 0.8", "  ni_content            Uniform 0.8 0.8\r\n", RandomVariableType::Uniform, 0.8, 0.8,
+         "確率分布の最大／最小関係が不適切です。"},  // 9989
+        {"nor 0.8 0", "  ni_content            Normal 0.8 0\r\n", RandomVariableType::Normal, 0.8, 0.0,
+         "標準偏差の値が不適切です。"},  // 9991
+        {"log 0.8 0", "  ni_content            Lognormal 0.8 0\r\n", RandomVariableType::Lognormal, 0.8, 0.0,
+         "標準偏差の値が不適切です。"},  // 9991
+        {"log 0 0.1", "  ni_content            Lognormal 0 0.1\r\n", RandomVariableType::Lognormal, 0.0, 0.1,
+         "対数平均の値が不適切です。"},  // 9992
+        {"wei 0.8 5", "  ni_content            Weibull 0.8 5\r\n", RandomVariableType::Weibull, 0.8, 5.0,
+         "尺度係数の値が不適切です。"},  // 9993
+        {"wei 2 0", "  ni_content            Weibull 2 0\r\n", RandomVariableType::Weibull, 2.0, 0.0,
+         "形状係数の値が不適切です。"},  // 9994
+        {"exp 0 --", "  ni_content            Exponential 0 0\r\n", RandomVariableType::Exponential, 0.0, 0.0,
+         "母数の値が不適切です。"},  // 9997
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(Doc().LoadInputFile(test::DataPath("model/case-pwr.dat"), 0));
+        // As the chemistry page stores the weld's Ni, on a variable left empty first.
+        Doc().materials.weld.ni_content.Reset(RandomVariableType::Normal);
+        Doc().materials.weld.ni_content.Set(c.text);
+        const std::string first = folder.File("first.dat");
+        ASSERT_TRUE(Doc().SaveInputFile(first));
+        const std::string saved = test::ReadFile(first);
+        EXPECT_NE(FromCp932(saved).find(c.line), std::string::npos);
+
+        ASSERT_TRUE(Doc().LoadInputFile(first, 0));
+        const RandomVariable& ni = Doc().materials.weld.ni_content;
+        EXPECT_TRUE(ni.IsDefined());
+        EXPECT_EQ(ni.Type, c.type);
+        EXPECT_EQ(ni.Param1, c.first);
+        EXPECT_EQ(ni.Param2, c.second);
+        EXPECT_TRUE(Doc().DamagedFieldsRead.empty());
+        const std::string second = folder.File("second.dat");
+        ASSERT_TRUE(Doc().SaveInputFile(second));
+        EXPECT_TRUE(test::ReadFile(second) == saved);
+
+        ui->Clear();
+        EXPECT_EQ(ValidateDocument(theApp), 3211);  // 溶接材 Ni 含有量の設定が不適切です。
+        EXPECT_EQ(ui->Texts("message"), std::vector<std::string>{c.message});
+    }
+}
+
 // A case file saved in another encoding is not loaded garbled: a change-log line says why, and the case
 // stays as it was. Code page 932 files, with or without Japanese text, load as before.
 TEST_F(InputFileTest, FileNotInCodePage932LoadsNothing) {

@@ -47,18 +47,21 @@ TEST_F(RandomVariableText, SetReadsTheTextForm) {
         {"Lognormal 2 0.5", RandomVariableType::Normal, 0, RandomVariableType::Lognormal, true,
          "Lognormal 2 0.5", ""},
         {"Weibull 3 2", RandomVariableType::Normal, 0, RandomVariableType::Weibull, true, "Weibull 3 2", ""},
-        {"Weibull 0.5 2", RandomVariableType::Normal, 9993, RandomVariableType::Weibull, false, "", ""},
+        // A complete text whose parameters fail their check is held as given (Defined), so that it is shown and
+        // saved as it stands; the check names the failure.
+        {"Weibull 0.5 2", RandomVariableType::Normal, 9993, RandomVariableType::Weibull, true, "Weibull 0.5 2", ""},
         {"Weibull 1.0 2", RandomVariableType::Normal, 0, RandomVariableType::Weibull, true, "Weibull 1 2", ""},
-        {"Weibull 2 0", RandomVariableType::Normal, 9994, RandomVariableType::Weibull, false, "", ""},
-        {"Uniform 5 5", RandomVariableType::Normal, 9989, RandomVariableType::Uniform, false, "", ""},
+        {"Weibull 2 0", RandomVariableType::Normal, 9994, RandomVariableType::Weibull, true, "Weibull 2 0", ""},
+        {"Uniform 5 5", RandomVariableType::Normal, 9989, RandomVariableType::Uniform, true, "Uniform 5 5", ""},
         {"Uniform 0 75", RandomVariableType::Normal, 0, RandomVariableType::Uniform, true, "Uniform 0 75", ""},
-        {"Normal 1 0", RandomVariableType::Normal, 9991, RandomVariableType::Normal, false, "", ""},
-        {"Lognormal 0 1", RandomVariableType::Normal, 9992, RandomVariableType::Lognormal, false, "", ""},
-        {"Lognormal 1 0", RandomVariableType::Normal, 9991, RandomVariableType::Lognormal, false, "", ""},
+        {"Normal 1 0", RandomVariableType::Normal, 9991, RandomVariableType::Normal, true, "Normal 1 0", ""},
+        {"Lognormal 0 1", RandomVariableType::Normal, 9992, RandomVariableType::Lognormal, true, "Lognormal 0 1", ""},
+        {"Lognormal 1 0", RandomVariableType::Normal, 9991, RandomVariableType::Lognormal, true, "Lognormal 1 0", ""},
         {"Exponential 0.5", RandomVariableType::Normal, 0, RandomVariableType::Exponential, true,
          "Exponential 0.5 0", ""},
         {"Exponential --", RandomVariableType::Normal, 9995, RandomVariableType::Normal, false, "", "exp -- --"},
-        {"Exponential 0", RandomVariableType::Normal, 9997, RandomVariableType::Exponential, false, "", ""},
+        {"Exponential 0", RandomVariableType::Normal, 9997, RandomVariableType::Exponential, true, "Exponential 0 0",
+         ""},
         {"Fixed 3", RandomVariableType::Normal, 0, RandomVariableType::Fixed, true, "Fixed 3 0", ""},
         {"Fixed --", RandomVariableType::Normal, 9995, RandomVariableType::Normal, false, "", "fix -- --"},
         {"Table --", RandomVariableType::Table, 9995, RandomVariableType::Table, false, "", "tab -- 0 "},
@@ -511,10 +514,10 @@ TEST_F(RandomVariableText, AFieldThatIsNoNumberIsKeptAndNothingOfItIsRead) {
     EXPECT_EQ(ni.Type, RandomVariableType::Normal);
     EXPECT_EQ(ni.Param1, 0.6);
     EXPECT_EQ(ni.ToString("%s %g %g"), "");
-    // Whole texts are read as Set reads them.
-    EXPECT_TRUE(ni.SetFromFile("Weibull 1.8 5", where));
+    // Whole texts are read as Set reads them, the failing checks included.
+    EXPECT_TRUE(ni.SetFromFile("Weibull 0.8 5", where));
     EXPECT_TRUE(ni.DamagedFields.empty());
-    EXPECT_EQ(ni.ToString("%s %g %g"), "Weibull 1.8 5");
+    EXPECT_EQ(ni.ToString("%s %g %g"), "Weibull 0.8 5");
     EXPECT_TRUE(ui_->Events().empty());
 }
 

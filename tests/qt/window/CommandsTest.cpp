@@ -1,6 +1,8 @@
 // The commands of the main window: confirmations, file dialogs, change-log lines and pages afterwards,
 // the check's report, and the faults mended around load, save, run and exit.
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QThread>
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include <thread>
 
 #include "WindowFixture.h"
+#include "pages/ChemicalDlgPage.h"
 #include "platform/Encoding.h"
 #include "analysis/RunContext.h"
 #include "app/window/QtUiServices.h"
@@ -312,6 +315,39 @@ TEST_F(ScriptedWindowTest, DamagedNumbersAreShownAfterTheLoadAndTheCaseCannotRun
     recorder.QueueFile(scratch.File("saved.dat"));
     Click(1002);
     EXPECT_TRUE(ReadFile(scratch.File("saved.dat")) == ReadFile(path));
+}
+
+// A weld Ni of Weibull 0.8 5 (a scale below 1 fails its check) reopens as it was saved: the chemistry page
+// shows the kind and both parameters and an invalid preview, the check refuses the case naming the item, and
+// a second save writes the same bytes.
+TEST_F(ScriptedWindowTest, ADistributionThatFailsItsCheckReopensAsSaved) {
+    const std::string path =
+        WriteCaseWith(scratch, "weibull.dat",
+                      {{"  ni_content            Lognormal 0.8 0.1", "  ni_content            Weibull 0.8 5"}});
+    recorder.QueueAnswer(6);
+    recorder.QueueFile(path);
+    Click(1001);
+    EXPECT_EQ(window->ChangeLogLines(), std::vector<std::string>{"全てのデータをファイルから読み込みました。"});
+    EXPECT_TRUE(recorder.Texts("message").empty());
+
+    window->SelectPage(108);
+    auto* page = dynamic_cast<CChemicalDlgPage*>(window->Page(108));
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(page->findChild<QWidget*>("1703"), Qt::LeftButton);
+    EXPECT_EQ(page->findChild<QComboBox*>("1033")->currentText().toStdString(), "ワイブル分布");
+    EXPECT_EQ(page->findChild<QLineEdit*>("1034")->text().toStdString(), "0.8");
+    EXPECT_EQ(page->findChild<QLineEdit*>("1035")->text().toStdString(), "5");
+    EXPECT_EQ(page->LastPreview.Shown, "INVALID");
+
+    recorder.Clear();
+    Click(1003);
+    EXPECT_EQ(recorder.Texts("message"),
+              (std::vector<std::string>{"尺度係数の値が不適切です。", "溶接材 Ni 含有量の設定が不適切です。"}));
+    EXPECT_EQ(VisiblePages(), std::vector<int>{108});
+
+    recorder.QueueFile(scratch.File("again.dat"));
+    Click(1002);
+    EXPECT_TRUE(ReadFile(scratch.File("again.dat")) == ReadFile(path));
 }
 
 TEST_F(ScriptedWindowTest, AFailedSaveAddsNoLine) {
