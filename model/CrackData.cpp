@@ -26,9 +26,9 @@ std::string ToLowerAscii(std::string text) {
 
 void WriteVariable(KeywordWriter& out, const RandomVariable& variable, const char* valueFormat, const char* maxFormat,
                    const char* minFormat) {
-    out.Write(variable.ToStoredString(valueFormat));
-    out.Write(variable.GetMaxLimitStoredString(maxFormat));
-    out.Write(variable.GetMinLimitStoredString(minFormat));
+    out.WriteValue(variable, valueFormat);
+    out.WriteMaxLimit(variable, maxFormat);
+    out.WriteMinLimit(variable, minFormat);
 }
 
 }  // namespace
@@ -66,18 +66,18 @@ int CrackData::ReadBlock(KeywordReader& in, const std::string& token) {
         const std::string& key = line.key;
         const std::string& value = line.value;
         if (key == "end_crack") return 0;
-        if (key == "crack_density") crack_density.Set(value);
-        if (key == "crack_depth") crack_depth.Set(value);
-        if (key == "crack_position") crack_position.Set(value);
-        if (key == "aspect_ratio") aspect_ratio.Set(value);
-        if (key == "maximum_density") crack_density.SetMaxLimit(value);
-        if (key == "maximum_depth") crack_depth.SetMaxLimit(value);
-        if (key == "maximum_position") crack_position.SetMaxLimit(value);
-        if (key == "maximum_ratio") aspect_ratio.SetMaxLimit(value);
-        if (key == "minimum_density") crack_density.SetMinLimit(value);
-        if (key == "minimum_depth") crack_depth.SetMinLimit(value);
-        if (key == "minimum_position") crack_position.SetMinLimit(value);
-        if (key == "minimum_ratio") aspect_ratio.SetMinLimit(value);
+        if (key == "crack_density") in.Read(line, crack_density);
+        if (key == "crack_depth") in.Read(line, crack_depth);
+        if (key == "crack_position") in.Read(line, crack_position);
+        if (key == "aspect_ratio") in.Read(line, aspect_ratio);
+        if (key == "maximum_density") in.ReadMaxLimit(line, crack_density);
+        if (key == "maximum_depth") in.ReadMaxLimit(line, crack_depth);
+        if (key == "maximum_position") in.ReadMaxLimit(line, crack_position);
+        if (key == "maximum_ratio") in.ReadMaxLimit(line, aspect_ratio);
+        if (key == "minimum_density") in.ReadMinLimit(line, crack_density);
+        if (key == "minimum_depth") in.ReadMinLimit(line, crack_depth);
+        if (key == "minimum_position") in.ReadMinLimit(line, crack_position);
+        if (key == "minimum_ratio") in.ReadMinLimit(line, aspect_ratio);
         if (key == "vflaw_file" && !value.empty()) {
             // The table kind follows from the token in this mode; the two flags are not read.
             int result = LoadVflawForCrack(value, 0, 0, token);

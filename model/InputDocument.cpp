@@ -102,6 +102,7 @@ void InputDocument::CreateResults(int flag) {
 }
 
 bool InputDocument::LoadInputFile(const std::string& path, int merge) {
+    DamagedFieldsRead.clear();
     std::string bytes;
     std::string error;
     if (!ReadWholeFile(path, bytes, &error)) {
@@ -122,7 +123,7 @@ bool InputDocument::LoadInputFile(const std::string& path, int merge) {
     }
 
     OutsideFileFailures = 0;
-    KeywordReader in = KeywordReader::FromText(text);
+    KeywordReader in = KeywordReader::FromText(text, path);
     std::string resultPath;
     KeywordLine line;
     while (in.Next(line)) {
@@ -130,8 +131,8 @@ bool InputDocument::LoadInputFile(const std::string& path, int merge) {
         const std::string& key = line.key;
         const std::string& value = line.value;
         if (key == "data_title") SetName(value);
-        if (key == "random_seed") settings_->RandomSeed.Set(value);
-        if (key == "max_thread") settings_->ThreadCount.Set(value);
+        if (key == "random_seed") in.Read(line, settings_->RandomSeed);
+        if (key == "max_thread") in.Read(line, settings_->ThreadCount);
         if (key == "uselhs") settings_->LhsNotUsed = 0;
         if (key == "load_pascal_inp") PascalMode = "inp";
         if (key == "load_pascal_tmp") PascalMode = "tmp";
@@ -161,6 +162,7 @@ bool InputDocument::LoadInputFile(const std::string& path, int merge) {
         }
     }
     std::fflush(stdout);
+    DamagedFieldsRead = in.DamagedFields();
 
     materials.SyncToughnessParameters();
 
@@ -173,10 +175,21 @@ bool InputDocument::LoadInputFile(const std::string& path, int merge) {
 
 std::string InputDocument::SaveInputText(const std::string& resultPath) const {
     KeywordWriter out;
+    WriteInput(out, resultPath);
+    return out.Text();
+}
+
+std::vector<DamagedField> InputDocument::DamagedFields() const {
+    KeywordWriter out;
+    WriteInput(out, std::string());
+    return out.DamagedFields();
+}
+
+void InputDocument::WriteInput(KeywordWriter& out, const std::string& resultPath) const {
     out.Write(PadKey("data_title", 22) + title + "\n");
     if (IsPascalLevel(PascalMode)) out.Write("load_pascal_" + PascalMode + "\n");
-    out.Write(settings_->RandomSeed.ToStoredString("random_seed           %d\n"));
-    out.Write(settings_->ThreadCount.ToStoredString("max_thread            %d\n"));
+    out.WriteValue(settings_->RandomSeed, "random_seed           %d\n");
+    out.WriteValue(settings_->ThreadCount, "max_thread            %d\n");
     if (settings_->LhsNotUsed == 0) out.Write("uselhs\n");
     plant.WriteBlock(out);
     neutron.WriteBlock(out);
@@ -186,7 +199,6 @@ std::string InputDocument::SaveInputText(const std::string& resultPath) const {
     residual.WriteBlock(out);
     cracks.WriteBlock(out, plant.plant_type);
     if (!resultPath.empty()) out.Write(PadKey("result_file", 22) + resultPath + "\n");
-    return out.Text();
 }
 
 bool InputDocument::SaveInputFile(const std::string& path) {

@@ -5,6 +5,7 @@
 // the document (UseRunSettings); a document of its own (a test, a re-read) keeps a set of its own.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/AnalysisResults.h"
 #include "model/CrackSet.h"
@@ -50,6 +51,9 @@ public:
     // Outside files (fluence map, VFLAW tables) named by the last file loaded that could not be read; each
     // has been reported and the load went on without it.
     int OutsideFileFailures = 0;
+    // Fields of the last file loaded that hold something other than whole numbers where numbers belong, in
+    // file order; each is kept as read, so the case is refused until it is corrected (DamagedFields).
+    std::vector<DamagedField> DamagedFieldsRead;
 
     // Non-zero: drop the results (event results, crack records, CurrentResults). Zero: reset every input
     // section and the run settings to their defaults.
@@ -71,6 +75,8 @@ public:
 
     // The case as the writer puts it in a file: UTF-8 lines ending with "\n".
     std::string SaveInputText(const std::string& resultPath) const;
+    // The fields kept as a file held them that the case still holds (those a save writes back), in file order.
+    std::vector<DamagedField> DamagedFields() const;
 
     // The run settings the case file carries; settings must outlive the document.
     void UseRunSettings(RunSettings& settings) { settings_ = &settings; }
@@ -78,6 +84,8 @@ public:
     const RunSettings& Settings() const { return *settings_; }
 
 private:
+    void WriteInput(KeywordWriter& out, const std::string& resultPath) const;
+
     std::unique_ptr<RunSettings> ownSettings_;
     RunSettings* settings_ = nullptr;
 };

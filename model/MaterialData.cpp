@@ -18,9 +18,9 @@ void ResetDistribution(RandomVariable& v) {
 
 void WriteVariableWithLimits(KeywordWriter& out, const RandomVariable& v, const char* key,
                              const char* maxKey, const char* minKey) {
-    out.Write(v.ToStoredString("  " + PadKey(key, 22) + "%s %g %g\n"));
-    out.Write(v.GetMaxLimitStoredString("  " + PadKey(maxKey, 22) + "%g\n"));
-    out.Write(v.GetMinLimitStoredString("  " + PadKey(minKey, 22) + "%g\n"));
+    out.WriteValue(v, "  " + PadKey(key, 22) + "%s %g %g\n");
+    out.WriteMaxLimit(v, "  " + PadKey(maxKey, 22) + "%g\n");
+    out.WriteMinLimit(v, "  " + PadKey(minKey, 22) + "%g\n");
 }
 
 }  // namespace
@@ -66,23 +66,23 @@ void MaterialData::ReadBlock(KeywordReader& in, RandomVariable* maxSample) {
         const std::string& value = line.value;
         if (key == "end_material") break;
         for (int k = 0; k < kPropertyCount; ++k) {
-            if (key == kKeys[k]) PropertyTable(k).ParseRow(value);
+            if (key == kKeys[k]) in.ReadRow(line, PropertyTable(k));
         }
-        if (key == "ref_temperature") ref_temperature.Set(value);
-        if (key == "cu_content") cu_content.Set(value);
-        if (key == "ni_content") ni_content.Set(value);
-        if (key == "initial_rtndt") initial_rtndt.Set(value);
-        if (key == "maximum_cu") cu_content.SetMaxLimit(value);
-        if (key == "maximum_ni") ni_content.SetMaxLimit(value);
-        if (key == "max_rtndt") initial_rtndt.SetMaxLimit(value);
-        if (key == "minimum_cu") cu_content.SetMinLimit(value);
-        if (key == "minimum_ni") ni_content.SetMinLimit(value);
-        if (key == "min_rtndt") initial_rtndt.SetMinLimit(value);
+        if (key == "ref_temperature") in.Read(line, ref_temperature);
+        if (key == "cu_content") in.Read(line, cu_content);
+        if (key == "ni_content") in.Read(line, ni_content);
+        if (key == "initial_rtndt") in.Read(line, initial_rtndt);
+        if (key == "maximum_cu") in.ReadMaxLimit(line, cu_content);
+        if (key == "maximum_ni") in.ReadMaxLimit(line, ni_content);
+        if (key == "max_rtndt") in.ReadMaxLimit(line, initial_rtndt);
+        if (key == "minimum_cu") in.ReadMinLimit(line, cu_content);
+        if (key == "minimum_ni") in.ReadMinLimit(line, ni_content);
+        if (key == "min_rtndt") in.ReadMinLimit(line, initial_rtndt);
         for (int i = 0; i < kToughnessParameterCount; ++i) {
-            if (key == "kic_param" + std::to_string(i)) kic_param[i].Set(value);
+            if (key == "kic_param" + std::to_string(i)) in.Read(line, kic_param[i]);
         }
         for (int i = 0; i <= 4; ++i) {
-            if (key == "kia_param" + std::to_string(i)) kia_param[i].Set(value);
+            if (key == "kia_param" + std::to_string(i)) in.Read(line, kia_param[i]);
         }
         if (key == "wps_model") WpsNotUsed = value == "off" ? 1 : 0;
         if (key == "ace_model") AceNotUsed = value == "off" ? 1 : 0;
@@ -90,7 +90,7 @@ void MaterialData::ReadBlock(KeywordReader& in, RandomVariable* maxSample) {
         if (key == "nowps") WpsNotUsed = 1;
         if (key == "noace") AceNotUsed = 1;
         if (key == "nopoint2") Point2NotUsed = 1;
-        if (key == "max_sample" && maxSample != nullptr) maxSample->Set(value);
+        if (key == "max_sample" && maxSample != nullptr) in.Read(line, *maxSample);
     }
     for (int i = 0; i < kToughnessParameterCount; ++i) {
         KicValues[i] = kic_param[i].Get(-1);
@@ -105,23 +105,23 @@ void MaterialData::WriteBlock(KeywordWriter& out, const std::string& token,
         const XYTable& table = PropertyTable(k);
         const std::string two = "  " + PadKey(kKeys[k], 22) + "%g %g\n";
         const std::string one = "  " + PadKey(kKeys[k], 21) + "%g\n";
-        for (int i = 0; i < table.Count; ++i) out.Write(table.FormatStoredRow(i, two, one));
+        for (int i = 0; i < table.Count; ++i) out.WriteRow(table, i, two, one);
     }
-    out.Write(ref_temperature.ToStoredString("  ref_temperature       %g\n"));
+    out.WriteValue(ref_temperature, "  ref_temperature       %g\n");
     WriteVariableWithLimits(out, cu_content, "cu_content", "maximum_cu", "minimum_cu");
     WriteVariableWithLimits(out, ni_content, "ni_content", "maximum_ni", "minimum_ni");
     WriteVariableWithLimits(out, initial_rtndt, "initial_rtndt", "max_rtndt", "min_rtndt");
     if (token == "base") {
         for (int i = 0; i < kToughnessParameterCount; ++i) {
-            out.Write(kic_param[i].ToStoredString("  " + PadKey("kic_param" + std::to_string(i), 22) + "%g\n"));
+            out.WriteValue(kic_param[i], "  " + PadKey("kic_param" + std::to_string(i), 22) + "%g\n");
         }
         for (int i = 0; i <= 4; ++i) {
-            out.Write(kia_param[i].ToStoredString("  " + PadKey("kia_param" + std::to_string(i), 22) + "%g\n"));
+            out.WriteValue(kia_param[i], "  " + PadKey("kia_param" + std::to_string(i), 22) + "%g\n");
         }
         out.Write(WpsNotUsed ? "  wps_model             off\n" : "  wps_model             on\n");
         out.Write(AceNotUsed ? "  ace_model             off\n" : "  ace_model             on\n");
         out.Write(Point2NotUsed ? "  point2                off\n" : "  point2                on\n");
-        out.Write(maxSample.ToStoredString("  max_sample            %d\n"));
+        out.WriteValue(maxSample, "  max_sample            %d\n");
     }
     out.Write("end_material\n");
 }

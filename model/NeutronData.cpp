@@ -21,10 +21,10 @@ int NeutronData::ReadBlock(KeywordReader& in) {
     while (in.Next(line)) {
         const std::string& key = line.key;
         const std::string& value = line.value;
-        if (key == "neutron_irradiation") neutron_irradiation.Set(value);
-        if (key == "max_irradiation") neutron_irradiation.SetMaxLimit(value);
-        if (key == "min_irradiation") neutron_irradiation.SetMinLimit(value);
-        if (key == "plant_efpy") plant_efpy.Set(value);
+        if (key == "neutron_irradiation") in.Read(line, neutron_irradiation);
+        if (key == "max_irradiation") in.ReadMaxLimit(line, neutron_irradiation);
+        if (key == "min_irradiation") in.ReadMinLimit(line, neutron_irradiation);
+        if (key == "plant_efpy") in.Read(line, plant_efpy);
         // The import reports its own failures and leaves the map without a path then.
         if (key == "embrittlementmap_file") {
             const int code = Map.ImportFluenceMap(value);
@@ -37,10 +37,10 @@ int NeutronData::ReadBlock(KeywordReader& in) {
 
 void NeutronData::WriteBlock(KeywordWriter& out) const {
     out.Write("begin_neutron\n");
-    out.Write(neutron_irradiation.ToStoredString("  neutron_irradiation %s %g %g\n"));
-    out.Write(neutron_irradiation.GetMaxLimitStoredString("  max_irradiation     %g\n"));
-    out.Write(neutron_irradiation.GetMinLimitStoredString("  min_irradiation     %g\n"));
-    out.Write(plant_efpy.ToStoredString("  plant_efpy          %g\n"));
+    out.WriteValue(neutron_irradiation, "  neutron_irradiation %s %g %g\n");
+    out.WriteMaxLimit(neutron_irradiation, "  max_irradiation     %g\n");
+    out.WriteMinLimit(neutron_irradiation, "  min_irradiation     %g\n");
+    out.WriteValue(plant_efpy, "  plant_efpy          %g\n");
     if (!Map.Path.empty()) out.Write("  embrittlementmap_file " + Map.Path + " \n");
     out.Write("end_neutron\n");
 }

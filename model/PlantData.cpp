@@ -55,21 +55,21 @@ void PlantData::ReadBlock(KeywordReader& in) {
     while (in.Next(line)) {
         const std::string& key = line.key;
         const std::string& value = line.value;
-        if (key == "body_radius") body_radius.Set(value);
-        if (key == "base_thickness") base_thickness.Set(value);
-        if (key == "clad_thickness") clad_thickness.Set(value);
-        if (key == "body_height") body_height.Set(value);
-        if (key == "girth_width") girth_width.Set(value);
-        if (key == "axial_width") axial_width.Set(value);
+        if (key == "body_radius") in.Read(line, body_radius);
+        if (key == "base_thickness") in.Read(line, base_thickness);
+        if (key == "clad_thickness") in.Read(line, clad_thickness);
+        if (key == "body_height") in.Read(line, body_height);
+        if (key == "girth_width") in.Read(line, girth_width);
+        if (key == "axial_width") in.Read(line, axial_width);
         if (key == "weld_width") {
-            girth_width.Set(value);
-            axial_width.Set(value);
+            in.Read(line, girth_width);
+            in.Read(line, axial_width);
         }
-        if (key == "girth_division") girth_division.Set(value);
-        if (key == "axial_division") axial_division.Set(value);
-        if (key == "irradiation_temperature") irradiation_temperature.Set(value);
-        if (key == "base_division") base_division.Set(value);
-        if (key == "clad_division") clad_division.Set(value);
+        if (key == "girth_division") in.Read(line, girth_division);
+        if (key == "axial_division") in.Read(line, axial_division);
+        if (key == "irradiation_temperature") in.Read(line, irradiation_temperature);
+        if (key == "base_division") in.Read(line, base_division);
+        if (key == "clad_division") in.Read(line, clad_division);
         if (key == "bwr") plant_type = 1;
         if (key == "plant_type") plant_type = value == "bwr" ? 1 : 0;
         if (key == "end_plant") return;
@@ -78,17 +78,17 @@ void PlantData::ReadBlock(KeywordReader& in) {
 
 void PlantData::WriteBlock(KeywordWriter& out) const {
     out.Write("begin_plant\n");
-    out.Write(body_radius.ToStoredString("  body_radius             %g\n"));
-    out.Write(base_thickness.ToStoredString("  base_thickness          %g\n"));
-    out.Write(clad_thickness.ToStoredString("  clad_thickness          %g\n"));
-    out.Write(body_height.ToStoredString("  body_height             %g\n"));
-    out.Write(girth_width.ToStoredString("  girth_width             %g\n"));
-    out.Write(axial_width.ToStoredString("  axial_width             %g\n"));
-    out.Write(girth_division.ToStoredString("  girth_division          %d\n"));
-    out.Write(axial_division.ToStoredString("  axial_division          %d\n"));
-    out.Write(irradiation_temperature.ToStoredString("  irradiation_temperature %g\n"));
-    out.Write(base_division.ToStoredString("  base_division           %d\n"));
-    out.Write(clad_division.ToStoredString("  clad_division           %d\n"));
+    out.WriteValue(body_radius, "  body_radius             %g\n");
+    out.WriteValue(base_thickness, "  base_thickness          %g\n");
+    out.WriteValue(clad_thickness, "  clad_thickness          %g\n");
+    out.WriteValue(body_height, "  body_height             %g\n");
+    out.WriteValue(girth_width, "  girth_width             %g\n");
+    out.WriteValue(axial_width, "  axial_width             %g\n");
+    out.WriteValue(girth_division, "  girth_division          %d\n");
+    out.WriteValue(axial_division, "  axial_division          %d\n");
+    out.WriteValue(irradiation_temperature, "  irradiation_temperature %g\n");
+    out.WriteValue(base_division, "  base_division           %d\n");
+    out.WriteValue(clad_division, "  clad_division           %d\n");
     out.Write(plant_type == 1 ? "  plant_type              bwr\n" : "  plant_type              pwr\n");
     out.Write("end_plant\n");
 }

@@ -11,7 +11,7 @@ void WriteTable(KeywordWriter& out, const XYTable& table, const char* key, const
     }
     const std::string head = PadKey(key, 20);
     for (int i = 0; i < table.Count; ++i) {
-        out.Write(table.FormatStoredRow(i, "  " + head + "%g %g\n", "  " + head + "%g\n"));
+        out.WriteRow(table, i, "  " + head + "%g %g\n", "  " + head + "%g\n");
     }
 }
 
@@ -50,10 +50,10 @@ void ResidualStressData::ReadBlock(KeywordReader& in) {
     KeywordLine line;
     while (in.Next(line)) {
         const std::string& key = line.key;
-        if (key == "base_girth") base_girth.ParseRow(line.value);
-        if (key == "base_axial") base_axial.ParseRow(line.value);
-        if (key == "weld_girth") weld_girth.ParseRow(line.value);
-        if (key == "weld_axial") weld_axial.ParseRow(line.value);
+        if (key == "base_girth") in.ReadRow(line, base_girth);
+        if (key == "base_axial") in.ReadRow(line, base_axial);
+        if (key == "weld_girth") in.ReadRow(line, weld_girth);
+        if (key == "weld_axial") in.ReadRow(line, weld_axial);
         if (key == "no_residual_stress") no_residual_stress = 1;
         if (key == "residual_stress") no_residual_stress = line.value == "off" ? 1 : 0;
         if (key == "end_residual") return;

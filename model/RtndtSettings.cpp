@@ -19,8 +19,8 @@ void RtndtSettings::ReadBlock(KeywordReader& in) {
     ConsiderParentAndChild = 0;
     KeywordLine line;
     while (in.Next(line)) {
-        if (line.key == "predictive_deviation") PredictiveDeviation.Set(line.value);
-        if (line.key == "error_limit") ErrorLimit.Set(line.value);
+        if (line.key == "predictive_deviation") in.Read(line, PredictiveDeviation);
+        if (line.key == "error_limit") in.Read(line, ErrorLimit);
         if (line.key == "consider_parent_and_child") ConsiderParentAndChild = 1;
         if (line.key == "end_rtndt") return;
     }
@@ -28,8 +28,8 @@ void RtndtSettings::ReadBlock(KeywordReader& in) {
 
 void RtndtSettings::WriteBlock(KeywordWriter& out) const {
     out.Write("begin_rtndt\n");
-    out.Write(PredictiveDeviation.ToStoredString("  predictive_deviation %g\n"));
-    out.Write(ErrorLimit.ToStoredString("  error_limit          %g\n"));
+    out.WriteValue(PredictiveDeviation, "  predictive_deviation %g\n");
+    out.WriteValue(ErrorLimit, "  error_limit          %g\n");
     if (ConsiderParentAndChild == 1) out.Write("  consider_parent_and_child\n");
     out.Write("end_rtndt\n");
 }

@@ -48,7 +48,7 @@ bool FrequencyUnusable(const RandomVariable& frequency) {
 }
 
 void WriteRows(KeywordWriter& out, const XYTable& table, const std::string& two, const std::string& one) {
-    for (int i = 0; i < table.Count; ++i) out.Write(table.FormatStoredRow(i, two, one));
+    for (int i = 0; i < table.Count; ++i) out.WriteRow(table, i, two, one);
 }
 
 }  // namespace
@@ -136,14 +136,14 @@ void TransientEvent::ReadLines(KeywordReader& in) {
         const std::string& key = line.key;
         const std::string& value = line.value;
         if (key == "event_name") event_name = MakeName(value);
-        if (key == "event_frequency") event_frequency.Set(value);
-        if (key == "max_frequency") SetFrequencyMaxLimit(value);
-        if (key == "min_frequency") SetFrequencyMinLimit(value);
-        if (key == "time_temperature") time_temperature.ParseRow(value);
-        if (key == "time_pressure") time_pressure.ParseRow(value);
-        if (key == "time_transfer") time_transfer.ParseRow(value);
-        if (key == "event_start_time") event_start_time.Set(value);
-        if (key == "event_end_time") event_end_time.Set(value);
+        if (key == "event_frequency") in.Read(line, event_frequency);
+        if (key == "max_frequency") in.ReadMaxLimit(line, event_frequency);
+        if (key == "min_frequency") in.ReadMinLimit(line, event_frequency);
+        if (key == "time_temperature") in.ReadRow(line, time_temperature);
+        if (key == "time_pressure") in.ReadRow(line, time_pressure);
+        if (key == "time_transfer") in.ReadRow(line, time_transfer);
+        if (key == "event_start_time") in.Read(line, event_start_time);
+        if (key == "event_end_time") in.Read(line, event_end_time);
         if (key == "end_event") return;
     }
 }
@@ -151,14 +151,14 @@ void TransientEvent::ReadLines(KeywordReader& in) {
 void TransientEvent::WriteBlock(KeywordWriter& out) const {
     out.Write("begin_event\n");
     out.Write("  event_name          " + event_name + "\n");
-    out.Write(event_frequency.ToStoredString("  event_frequency     %s %g %g\n"));
-    out.Write(event_frequency.GetMaxLimitStoredString("  max_frequency       %g\n"));
-    out.Write(event_frequency.GetMinLimitStoredString("  min_frequency       %g\n"));
+    out.WriteValue(event_frequency, "  event_frequency     %s %g %g\n");
+    out.WriteMaxLimit(event_frequency, "  max_frequency       %g\n");
+    out.WriteMinLimit(event_frequency, "  min_frequency       %g\n");
     WriteRows(out, time_temperature, "  time_temperature    %g %g\n", "  time_temperature    %g\n");
     WriteRows(out, time_transfer, "  time_transfer       %g %g\n", "  time_transfer       %g\n");
     WriteRows(out, time_pressure, "  time_pressure       %g %g\n", "  time_pressure       %g\n");
-    out.Write(event_start_time.ToStoredString("  event_start_time    %g\n"));
-    out.Write(event_end_time.ToStoredString("  event_end_time      %g\n"));
+    out.WriteValue(event_start_time, "  event_start_time    %g\n");
+    out.WriteValue(event_end_time, "  event_end_time      %g\n");
     out.Write("end_event\n");
 }
 

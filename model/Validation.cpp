@@ -12,6 +12,8 @@ namespace vorlik {
 constexpr int kThreadCountInvalid = 9900;
 
 int ValidateDocument(const InputDocument& document, const RunSettings& settings) {
+    if (!document.DamagedFields().empty()) return kDamagedFieldCode;
+
     const int threads = settings.GetThreadCount();
     if (threads <= 0 || threads > settings.MaxThreads) return kThreadCountInvalid;
 

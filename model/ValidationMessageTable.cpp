@@ -189,6 +189,9 @@ const ValidationMessage ValidationMessageTable[] = {
     {3502, "亀裂伝播停止破壊靭性式のパラメータが未定義です。", kPageToughness},
 
     {9900, "最大スレッド数が不適切です。", kPageGeneral},
+    // A code added to the table: a field of a case file that is no whole number, kept as read. The check
+    // command names the field itself (DamagedFieldMessage); this text stands where only the code is known.
+    {9901, "入力データファイルの数値が不正です。", kPageGeneral},
 
     {-1, "", kPageNone},
 };

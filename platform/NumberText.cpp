@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -132,6 +133,35 @@ double CStrtod(const char* text, size_t* consumed) {
     double value = strtod_l(text, &end, CLocale());
     if (consumed) *consumed = static_cast<size_t>(end - text);
     return value;
+}
+
+bool CWholeReal(const std::string& text, double& value) {
+    value = 0.0;
+    // strtod skips leading white space (of the C locale), and a NUL byte would hide what follows it.
+    if (text.empty() || text[0] == ' ' || (text[0] >= '\t' && text[0] <= '\r') ||
+        text.find('\0') != std::string::npos)
+        return false;
+    size_t consumed = 0;
+    const double number = CStrtod(text.c_str(), &consumed);
+    if (consumed != text.size()) return false;
+    value = number;
+    return true;
+}
+
+bool CWholeInt(const std::string& text, int& value) {
+    value = 0;
+    size_t at = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+    if (at == text.size()) return false;
+    long long number = 0;
+    for (size_t i = at; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        number = number * 10 + (text[i] - '0');
+        if (number > static_cast<long long>(INT_MAX) + 1) return false;
+    }
+    if (text[0] == '-') number = -number;
+    if (number < INT_MIN || number > INT_MAX) return false;
+    value = static_cast<int>(number);
+    return true;
 }
 
 double CAtof(const std::string& text) { return strtod_l(text.c_str(), nullptr, CLocale()); }

@@ -27,4 +27,11 @@ int CAtoi(const std::string& text);
 // strtod of the C locale; end receives the number of characters consumed (0: no number).
 double CStrtod(const char* text, size_t* consumed);
 
+// A field is a number only when the whole field is one: nothing before it, nothing after it (no blank, no
+// letter, no second number, no NUL byte). Reals as strtod of the C locale reads them; integers decimal with an
+// optional sign and within the range of int (a fraction or an exponent is no integer). False (value 0) for
+// any other text.
+bool CWholeReal(const std::string& text, double& value);
+bool CWholeInt(const std::string& text, int& value);
+
 }  // namespace vorlik

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <random>
 
@@ -119,6 +120,7 @@ void RandomVariable::Reset(int type) {
     if (type == RandomVariableType::Undefined) Ui().ShowMessage("警告：確率変数タイプが不適切です (Reset)");
     Type = type;
     Flags = 0;
+    DamagedFields.clear();
     TableValues.clear();
     TableValues.shrink_to_fit();
     TableMarks.clear();
@@ -157,6 +159,7 @@ void RandomVariable::Reset(int type) {
 }
 
 int RandomVariable::Set(const std::string& text) {
+    DropDamagedPart(RandomVariablePart::Value);
     if (text.empty()) {
         Reset(Type);
         return RandomVariableStatus::Ok;
@@ -211,41 +214,48 @@ int RandomVariable::KeepIncompleteText(const std::string& keyword, const std::st
 
 int RandomVariable::SetDistribution(const std::string& keywordText, double a, double b) {
     const std::string keyword = KeywordOf(keywordText);
+    int status = RandomVariableStatus::Ok;
     if (keyword == "nor") {
         Type = RandomVariableType::Normal;
         Param1 = a;
         Param2 = b;
-        if (b < kTiny) return RandomVariableStatus::StandardDeviationInvalid;
+        if (b < kTiny) status = RandomVariableStatus::StandardDeviationInvalid;
     } else if (keyword == "log") {
         Type = RandomVariableType::Lognormal;
         Param1 = a;
         Param2 = b;
-        if (a < kTiny) return RandomVariableStatus::LogMeanInvalid;
-        if (b < kTiny) return RandomVariableStatus::StandardDeviationInvalid;
+        if (a < kTiny)
+            status = RandomVariableStatus::LogMeanInvalid;
+        else if (b < kTiny)
+            status = RandomVariableStatus::StandardDeviationInvalid;
     } else if (keyword == "wei") {
         Type = RandomVariableType::Weibull;
         Param1 = a;
         Param2 = b;
-        if (a < 1.0) return RandomVariableStatus::ScaleInvalid;
-        if (b < kTiny) return RandomVariableStatus::ShapeInvalid;
+        if (a < 1.0)
+            status = RandomVariableStatus::ScaleInvalid;
+        else if (b < kTiny)
+            status = RandomVariableStatus::ShapeInvalid;
     } else if (keyword == "uni") {
         Type = RandomVariableType::Uniform;
         Param1 = a;
         Param2 = b;
-        if (b - a < kTiny) return RandomVariableStatus::UniformRangeInvalid;
+        if (b - a < kTiny) status = RandomVariableStatus::UniformRangeInvalid;
     } else if (keyword == "exp") {
         Type = RandomVariableType::Exponential;
         Param1 = a;
         Param2 = 0.0;
-        if (a < kTiny) return RandomVariableStatus::RateInvalid;
+        if (a < kTiny) status = RandomVariableStatus::RateInvalid;
     } else if (keyword == "fix") {
         Type = RandomVariableType::Fixed;
         Value = a;
     } else {
         return Check(0);
     }
+    // A complete text is given even when a parameter fails its check: it is shown, saved and read back as it
+    // stands, and the check names the failure (as for a table).
     Flags |= RandomVariableFlags::Defined;
-    return Check(0);
+    return status != RandomVariableStatus::Ok ? status : Check(0);
 }
 
 int RandomVariable::SetTable(const std::string& keywordText, int rowCount, const std::string& rows) {
@@ -353,6 +363,7 @@ std::string RandomVariable::ToStringTable(const std::string& format, bool stored
 }
 
 void RandomVariable::SetMaxLimit(const std::string& text) {
+    DropDamagedPart(RandomVariablePart::MaxLimit);
     if (text.empty()) {
         Flags &= ~static_cast<std::uint32_t>(RandomVariableFlags::MaxLimitSet);
         return;
@@ -362,12 +373,106 @@ void RandomVariable::SetMaxLimit(const std::string& text) {
 }
 
 void RandomVariable::SetMinLimit(const std::string& text) {
+    DropDamagedPart(RandomVariablePart::MinLimit);
     if (text.empty()) {
         Flags &= ~static_cast<std::uint32_t>(RandomVariableFlags::MinLimitSet);
         return;
     }
     Flags |= RandomVariableFlags::MinLimitSet;
     MinLimit = CAtof(text);
+}
+
+// ---- fields of a file --------------------------------------------------------------------------------------
+
+bool RandomVariable::IsWholeText(const std::string& text) const {
+    if (text.empty() || Type == RandomVariableType::Undefined) return true;
+    int integer = 0;
+    double real = 0.0;
+    if (Type == RandomVariableType::Integer) return CWholeInt(text, integer);
+    if (Type == RandomVariableType::Real) return CWholeReal(text, real);
+
+    const std::vector<Token> tokens = SplitAtBlanks(text);
+    if (tokens.empty()) return true;
+    const std::string keyword = KeywordOf(TokenText(text, tokens[0]));
+    static const char* const kKeywords[] = {"nor", "log", "wei", "uni", "exp", "fix", "tab"};
+    if (std::find(std::begin(kKeywords), std::end(kKeywords), keyword) == std::end(kKeywords)) return true;
+    const bool table = keyword == "tab";
+    // "--" is a number not given; Set reads the rest after a table's "--" as text.
+    const auto whole = [&](size_t i, bool asInteger) {
+        const std::string token = TokenText(text, tokens[i]);
+        return token == "--" || (asInteger ? CWholeInt(token, integer) : CWholeReal(token, real));
+    };
+    if (tokens.size() < 2) return true;
+    if (!whole(1, table)) return false;
+    if (tokens.size() < 3) return true;
+    if (!whole(2, false)) return false;
+    if (!table || TokenText(text, tokens[1]) == "--") return true;
+    // The entries SetTable reads: a value and a probability for each of the rows counted.
+    const long long entries = 2LL * std::max(integer, 0);
+    for (size_t i = 3; i < tokens.size() && static_cast<long long>(i - 3) < entries; ++i) {
+        if (!whole(i, false)) return false;
+    }
+    return true;
+}
+
+void RandomVariable::KeepDamagedField(int part, const std::string& text, const DamagedField& where) {
+    DropDamagedPart(part);
+    DamagedField field = where;
+    field.Part = part;
+    field.Text = text;
+    DamagedFields.push_back(std::move(field));
+    switch (part) {
+        case RandomVariablePart::Value:
+            Flags &= ~static_cast<std::uint32_t>(RandomVariableFlags::Defined);
+            if (Type == RandomVariableType::Integer || Type == RandomVariableType::Real) Value = 0.0;
+            break;
+        case RandomVariablePart::MaxLimit:
+            Flags &= ~static_cast<std::uint32_t>(RandomVariableFlags::MaxLimitSet);
+            break;
+        default:
+            Flags &= ~static_cast<std::uint32_t>(RandomVariableFlags::MinLimitSet);
+            break;
+    }
+}
+
+const DamagedField* RandomVariable::DamagedPart(int part) const {
+    // A part that was set since (a page, a copy of a set value) no longer shows the field.
+    const std::uint32_t setFlag = part == RandomVariablePart::Value      ? RandomVariableFlags::Defined
+                                  : part == RandomVariablePart::MaxLimit ? RandomVariableFlags::MaxLimitSet
+                                                                         : RandomVariableFlags::MinLimitSet;
+    if (Flags & setFlag) return nullptr;
+    for (const DamagedField& field : DamagedFields) {
+        if (field.Part == part) return &field;
+    }
+    return nullptr;
+}
+
+void RandomVariable::DropDamagedPart(int part) {
+    DamagedFields.erase(std::remove_if(DamagedFields.begin(), DamagedFields.end(),
+                                       [part](const DamagedField& field) { return field.Part == part; }),
+                        DamagedFields.end());
+}
+
+bool RandomVariable::SetFromFile(const std::string& text, const DamagedField& where) {
+    if (!IsWholeText(text)) {
+        KeepDamagedField(RandomVariablePart::Value, text, where);
+        return false;
+    }
+    Set(text);
+    return true;
+}
+
+bool RandomVariable::SetLimitFromFile(int part, const std::string& text, const DamagedField& where) {
+    double limit = 0.0;
+    if (!text.empty() && !CWholeReal(text, limit)) {
+        KeepDamagedField(part, text, where);
+        return false;
+    }
+    if (part == RandomVariablePart::MaxLimit)
+        SetMaxLimit(text);
+    else
+        SetMinLimit(text);
+    return true;
 }
 
 std::string RandomVariable::GetMaxLimitString(const std::string& format, bool stored) const {

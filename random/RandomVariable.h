@@ -59,6 +59,25 @@ struct RandomVariableStatus {
 // Attempts of Get before it gives up with its fatal message.
 constexpr int kGetAttempts = 100;
 
+// The parts of a variable a field of a file sets: the value (its text form), the maximum and the minimum.
+struct RandomVariablePart {
+    enum : int {
+        Value = 0,
+        MaxLimit = 1,
+        MinLimit = 2,
+    };
+};
+
+// A field of a file that holds something other than whole numbers where the text form needs them, kept as
+// the file holds it, with where it was read (for the messages that name it).
+struct DamagedField {
+    int Part = RandomVariablePart::Value;
+    std::string Text;  // the field as read (for a table row, the whole row)
+    std::string Path;
+    int Line = 0;      // 1-based
+    std::string Key;
+};
+
 class RandomVariable {
 public:
     // A new variable is Integer, not Defined, all numbers 0.
@@ -84,6 +103,21 @@ public:
     int GetInteger() const;
     double GetMaxLimit() const;
     double GetMinLimit() const;
+
+    // A field of a file for Set, or for SetMaxLimit or SetMinLimit (part MaxLimit or MinLimit): read by that
+    // setter when every number of the text is a whole number in the C locale (IsWholeText), else nothing of it
+    // is taken as a number: the part is left unset (not Defined, or no limit; an Integer or Real value becomes
+    // 0) and keeps the text with where it was read, and false is returned.
+    bool SetFromFile(const std::string& text, const DamagedField& where);
+    bool SetLimitFromFile(int part, const std::string& text, const DamagedField& where);
+    // Whether each number of a text of the text form, for a variable of this type, is whole: an Integer's
+    // value or a table's row count a decimal integer; a Real's value, a distribution's two parameters and a
+    // table's entries real numbers; "--" a number not given. A keyword outside the text form reads no number.
+    bool IsWholeText(const std::string& text) const;
+    // Keeps a field of a file in place of a part (see SetFromFile).
+    void KeepDamagedField(int part, const std::string& text, const DamagedField& where);
+    // The field kept for a part while that part is unset; null when there is none.
+    const DamagedField* DamagedPart(int part) const;
 
     // Checks and draws. The overloads without an engine draw from CurrentRandomEngine(); Integer, Real and
     // Fixed variables never draw.
@@ -135,8 +169,12 @@ public:
     std::vector<double> TableValues;       // two per row: value, probability
     std::vector<std::int32_t> TableMarks;  // two per row: 1 when the entry was given
     std::string KeptText;                  // an incomplete distribution text
+    // Fields of a file kept as read (at most one per part). A field counts only while its part is unset;
+    // Reset drops them all, Set, SetMaxLimit and SetMinLimit the one of their part.
+    std::vector<DamagedField> DamagedFields;
 
 private:
+    void DropDamagedPart(int part);
     bool CheckRange(double out) const;
     double SelectTableRow(double x) const;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/NumberText.h"
 #include "random/PolynomialFit.h"
@@ -25,6 +26,7 @@ void MakeEmptyReal(RandomVariable& cell) {
     cell.Value = 0.0;
     cell.TableValues.clear();
     cell.TableMarks.clear();
+    cell.DamagedFields.clear();
 }
 
 double CellValue(const RandomVariable& cell) { return cell.Get(-1.0); }
@@ -101,7 +103,7 @@ void XYTable::SetRowX(double x, int i) {
     MakeEmptyReal(YValues[static_cast<size_t>(i)]);
 }
 
-void XYTable::ParseRow(const std::string& text) {
+bool XYTable::ParseRow(const std::string& text, const DamagedField& where) {
     std::vector<std::string> tokens;
     size_t at = 0;
     while (at < text.size() && tokens.size() < 2) {
@@ -111,18 +113,37 @@ void XYTable::ParseRow(const std::string& text) {
         while (at < text.size() && text[at] != ' ') ++at;
         tokens.push_back(text.substr(begin, at - begin));
     }
-    if (tokens.empty()) return;
+    if (tokens.empty()) return true;
     if (tokens[0] == "--") {
         InsertRow(Count);
-        return;
+        return true;
     }
-    const double x = CAtof(tokens[0]);
+    double x = 0.0;
+    if (!CWholeReal(tokens[0], x)) {
+        // No x to place the row by: it goes last, and nothing of it is taken as a number. Its x is NaN so that
+        // no later row is ever found at it (a row of x 0 would land on a 0 and take its place).
+        InsertRow(Count);
+        RandomVariable& cell = XValues[static_cast<size_t>(Count - 1)];
+        cell.KeepDamagedField(RandomVariablePart::Value, text, where);
+        cell.Value = std::numeric_limits<double>::quiet_NaN();
+        return false;
+    }
     const int i = FindRow(x, 1);
     MakeDefinedReal(XValues[static_cast<size_t>(i)], x);
-    if (tokens.size() == 1)
-        MakeEmptyReal(YValues[static_cast<size_t>(i)]);
-    else
-        MakeDefinedReal(YValues[static_cast<size_t>(i)], CAtof(tokens[1]));
+    RandomVariable& cell = YValues[static_cast<size_t>(i)];
+    if (tokens.size() < 2) {
+        MakeEmptyReal(cell);
+        return true;
+    }
+    double y = 0.0;
+    // A y of "--" reads as 0, as it always has.
+    if (tokens[1] != "--" && !CWholeReal(tokens[1], y)) {
+        MakeEmptyReal(cell);
+        cell.KeepDamagedField(RandomVariablePart::Value, text, where);
+        return false;
+    }
+    MakeDefinedReal(cell, y);
+    return true;
 }
 
 std::string XYTable::FormatRow(int i, const std::string& format2, const std::string& format1, bool stored) const {

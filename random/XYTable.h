@@ -22,7 +22,11 @@ public:
     void SwapRows(int a, int b);
     int FindRow(double x, int insert);
     void SetRowX(double x, int i);
-    void ParseRow(const std::string& text);
+    // One row of a file, x then y, each a whole number (C locale). A first field "--" appends an empty row; a
+    // row without y leaves the y unset, a y of "--" is 0. A row whose x is no number goes last with both cells
+    // unset; one whose y is no number is placed by its x with the y unset; either keeps the row as read in the
+    // cell at fault (the caller says where it was read), and false is returned.
+    bool ParseRow(const std::string& text, const DamagedField& where = DamagedField());
     // "%g" as the C "%g"; the Stored form with the digits that read each number back (the case file).
     std::string FormatRow(int i, const std::string& format2, const std::string& format1, bool stored = false) const;
     std::string FormatStoredRow(int i, const std::string& format2, const std::string& format1) const {

@@ -17,8 +17,8 @@
 // corrects its boxes into range; a command line names what it wants). --from-results runs nothing: CASE.dat
 // is loaded with the result file it names, and the report written.
 //
-// Exit status: 0 the run completed; 1 a file could not be read or written (also an outside file the case
-// names: nothing is saved then), the run stopped, or it reported a fatal message (what it wrote is kept);
+// Exit status: 0 the run completed; 1 a file could not be read or written (also a field of a case file that
+// is no whole number, or an outside file the case names: nothing is saved then), the run stopped, or it reported a fatal message (what it wrote is kept);
 // 2 the case did not pass its check (the check's message is printed); 64 wrong arguments, or an event,
 // time step, wall node, crack or EFPY that the results do not have. A report that could not be written: 1.
 #include <QGuiApplication>
@@ -36,6 +36,7 @@
 #include "analysis/RunAnalysis.h"
 #include "core/SampleData.h"
 #include "core/VorlikApp.h"
+#include "model/KeywordFile.h"
 #include "model/Validation.h"
 #include "model/ValidationMessageTable.h"
 #include "platform/HeadlessUi.h"
@@ -249,13 +250,19 @@ int WriteReport(const Arguments& args, InputDocument& document, int argc, char**
     return CreateReport(args.reportPath, selections) ? 0 : kExitRunFailed;
 }
 
-// Loads one file of the command line; false (with the reason on standard error) when it could not be read
-// or an outside file it names could not be.
+// Loads one file of the command line; false (with the reason on standard error) when it could not be read,
+// a number in it is not a whole number (each such field named), or an outside file it names could not be read.
 bool LoadCaseFile(RunUi& ui, InputDocument& document, const std::string& path, int merge) {
     ui.TakeChangeLogLines();
     if (!document.LoadInputFile(path, merge)) {
         for (const std::string& line : ui.TakeChangeLogLines()) std::fprintf(stderr, "%s\n", line.c_str());
         Fail("cannot read " + path, kExitRunFailed);
+        return false;
+    }
+    if (!document.DamagedFieldsRead.empty()) {
+        for (const DamagedField& field : document.DamagedFieldsRead)
+            std::fprintf(stderr, "%s\n", DamagedFieldMessage(field).c_str());
+        Fail("numbers in " + path + " cannot be read; nothing was run or saved", kExitRunFailed);
         return false;
     }
     if (document.OutsideFileFailures > 0) {

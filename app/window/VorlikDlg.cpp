@@ -18,6 +18,7 @@
 #include "app/window/HelpPanes.h"
 #include "app/window/TabControl.h"
 #include "app/window/TabPageTable.h"
+#include "model/KeywordFile.h"
 #include "model/Validation.h"
 #include "model/ValidationMessageTable.h"
 #include "pages/ChemicalDlgPage.h"
@@ -34,6 +35,7 @@
 #include "pages/RTemperatureDlgPage.h"
 #include "pages/ToughnessDlgPage.h"
 #include "pages/WeldDlgPage.h"
+#include "platform/NumberText.h"
 
 namespace vorlik {
 
@@ -378,6 +380,7 @@ void CVORLIKDlg::OnBnClickedLoad() {
     if (ChooseInputFile(true, path) && document.LoadInputFile(path, 0)) {
         ClearChangeLog();
         AppendChangeLogLine("全てのデータをファイルから読み込みました。");
+        ReportDamagedFields();
     }
     SelectPage(document.CurrentResults ? kPostPageId : kGeneralPageId);
 }
@@ -388,8 +391,25 @@ void CVORLIKDlg::OnBnClickedImport() {
     if (ChooseInputFile(true, path) && theApp.InputDocument.LoadInputFile(path, 1)) {
         ClearChangeLog();
         AppendChangeLogLine("全てのデータをファイルから取り込みました。");
+        ReportDamagedFields();
     }
     SelectPage(kGeneralPageId);
+}
+
+void CVORLIKDlg::ReportDamagedFields() {
+    const std::vector<DamagedField>& fields = theApp.InputDocument.DamagedFieldsRead;
+    if (fields.empty()) return;
+    // The box stays on the screen whatever the file holds: the first few fields, then their count.
+    constexpr std::size_t kListed = 10;
+    std::string box;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::string message = DamagedFieldMessage(fields[i]);
+        AppendChangeLogLine(message);
+        if (i < kListed) box += message + "\r";
+    }
+    if (fields.size() > kListed) box += CFormat("ほか %d 件\r", static_cast<int>(fields.size() - kListed));
+    box += "数値を修正するまで解析は実行できません。";
+    Ui().ShowMessage(box);
 }
 
 void CVORLIKDlg::OnBnClickedSave() {
@@ -409,6 +429,13 @@ void CVORLIKDlg::ReportValidationCode(int code) {
     if (code == 0) {
         ReportMessage("入力データは正常です。");
         return;
+    }
+    if (code == kDamagedFieldCode) {
+        const std::vector<DamagedField> fields = theApp.InputDocument.DamagedFields();
+        if (!fields.empty()) {
+            ReportMessage(DamagedFieldMessage(fields.front()));
+            return;
+        }
     }
     if (const ValidationMessage* row = LookupValidationMessage(code)) {
         ReportMessage(row->Text);

@@ -65,7 +65,11 @@ public:
     void OnBnClickedRun();
     void OnBnClickedClearResults();
     void OnBnClickedExit();
-    // The check's report of a validation code: its message (a box and a change-log line) and its page.
+    // After a load or an import: each field of the file that is no whole number, a change-log line each and
+    // one box that lists them.
+    void ReportDamagedFields();
+    // The check's report of a validation code: its message (a box and a change-log line) and its page. A
+    // field kept as read is named itself (file, line, key and text); the page stays.
     void ReportValidationCode(int code);
     void OnTcnSelchangeTab(int index);
     void OnExitSizeMove();

@@ -85,31 +85,9 @@ std::string TrimField(const std::string& field) {
 
 }  // namespace
 
-bool OutsideNumber(const std::string& field, double& value) {
-    value = 0.0;
-    const std::string text = TrimField(field);
-    // A NUL byte would end the text that strtod sees and hide what follows it.
-    if (text.empty() || text.find('\0') != std::string::npos) return false;
-    size_t consumed = 0;
-    const double number = CStrtod(text.c_str(), &consumed);
-    if (consumed != text.size()) return false;
-    value = number;
-    return true;
-}
+bool OutsideNumber(const std::string& field, double& value) { return CWholeReal(TrimField(field), value); }
 
-bool OutsideWholeInt(const std::string& field, int& value) {
-    value = 0;
-    const std::string text = TrimField(field);
-    size_t at = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
-    if (at == text.size()) return false;
-    for (size_t i = at; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-    }
-    int number = 0;
-    if (!OutsideIntChecked(text, number)) return false;
-    value = number;
-    return true;
-}
+bool OutsideWholeInt(const std::string& field, int& value) { return CWholeInt(TrimField(field), value); }
 
 int OutsideInt(const std::string& field) { return CAtoi(field); }
 

@@ -251,6 +251,36 @@ TEST_F(VorlikRunTest, CasesThatCannotRunAreRefusedByTheCheck) {
     }
 }
 
+// A number field of a case file or of an import that is no whole number is named with its file, line and key,
+// and nothing is run or written (exit 1): the run would otherwise use the number's longest prefix.
+TEST_F(VorlikRunTest, DamagedNumbersAreNamedAndNothingIsRunOrWritten) {
+    const std::string original = test::ReadFile(folder_.File("case.dat"));
+    std::string text = FromCp932(original);
+    const std::string line = "body_radius             2000";
+    text.replace(text.find(line), line.size(), "body_radius             2000abc");
+    const std::string damaged = ToCp932(text);
+    test::WriteFile(folder_.File("case.dat"), damaged);
+    Outcome run = RunRunner(folder_, {"--save", "run.dat", "case.dat"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "入力データファイル case.dat の 4 行目の数値が不正です：body_radius 2000abc\n"
+                       "vorlik-run: numbers in case.dat cannot be read; nothing was run or saved\n");
+    EXPECT_TRUE(test::ReadFile(folder_.File("case.dat")) == damaged);
+    for (const char* name : {"run.dat", "run.dat.out", "run.dat.log", "case.dat.out", "case.dat.log"})
+        EXPECT_FALSE(FileExists(folder_.File(name))) << name;
+
+    test::WriteFile(folder_.File("case.dat"), original);
+    test::WriteFile(folder_.File("import.dat"), "begin_event\r\n  event_name          X\r\n"
+                                                "  event_frequency     Fixed 0.001 0\r\n"
+                                                "  time_pressure       0 1,5\r\n  time_pressure       60 1\r\nend_event\r\n");
+    run = RunRunner(folder_, {"case.dat", "import.dat"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "入力データファイル import.dat の 4 行目の数値が不正です：time_pressure 0 1,5\n"
+                       "vorlik-run: numbers in import.dat cannot be read; nothing was run or saved\n");
+    EXPECT_TRUE(test::ReadFile(folder_.File("case.dat")) == original);
+    EXPECT_FALSE(FileExists(folder_.File("case.dat.out")));
+    EXPECT_FALSE(FileExists(folder_.File("case.dat.log")));
+}
+
 // With a fluence map in use the variable's spread is stored with every sample: numbers that are not finite
 // are refused as without a map.
 TEST_F(VorlikRunTest, NeutronIrradiationThatIsNotFiniteIsRefusedWithAMap) {

@@ -233,6 +233,199 @@ TEST_F(InputFileTest, ValuesWithMoreDigitsSurviveSaveAndLoadExactly) {
     }
 }
 
+// The fixture with one line's text replaced, written as a case file; the bytes written.
+std::string WriteReplaced(const std::string& path, const std::string& line, const std::string& replacement) {
+    std::string text = FromCp932(test::ReadFile(test::DataPath("model/case-pwr.dat")));
+    const std::size_t at = text.find(line);
+    EXPECT_NE(at, std::string::npos) << line;
+    if (at != std::string::npos) text.replace(at, line.size(), replacement);
+    const std::string bytes = ToCp932(text);
+    test::WriteFile(path, bytes);
+    return bytes;
+}
+
+// A number field of a case file is read only when the whole field is one number. Anything else is named with
+// its file, line and key, kept as read (saving writes the file back byte for byte) and refused by the check.
+TEST_F(InputFileTest, FieldsThatAreNoWholeNumbersAreNamedKeptAndRefused) {
+    struct Case {
+        const char* line;  // as the fixture holds it (after the key's padding)
+        const char* text;  // the damaged value
+        int number;        // the line's number in the fixture
+        const char* key;
+    };
+    const Case cases[] = {
+        // Plain numbers, integers with a fraction or a letter.
+        {"random_seed           20240208", "2024O208", 2, "random_seed"},
+        {"max_thread            4", "4.0", 3, "max_thread"},
+        {"  body_radius             2000", "2000abc", 6, "body_radius"},
+        {"  base_thickness          200", "200e", 7, "base_thickness"},
+        {"  clad_thickness          5.5", "15.4.4", 8, "clad_thickness"},
+        {"  base_division           44", "40abc", 15, "base_division"},
+        {"  plant_efpy          48", "4 8", 23, "plant_efpy"},
+        {"  ref_temperature       20", "20C", 82, "ref_temperature"},
+        {"  kic_param0            19.35", "19.35abc", 90, "kic_param0"},
+        {"  max_sample            1000", "20.9", 105, "max_sample"},
+        {"  predictive_deviation 8.5", "8,5", 145, "predictive_deviation"},
+        {"  error_limit          3", "3x", 146, "error_limit"},
+        // Parameters of distributions and entries and counts of table texts.
+        {"  neutron_irradiation Normal 0.5 0.05", "Normal 0,5 0.05", 20, "neutron_irradiation"},
+        {"  event_frequency     Lognormal 0.001 1.5", "Lognormal 0.001 1.5.1", 27, "event_frequency"},
+        {"  ni_content            Uniform 0.5 0.8", "Uniform 0.5 0.8.0", 86, "ni_content"},
+        {"  aspect_ratio          Table 2 0 2 0.5 6 0.5", "Table 2 0 2 0.5 6 O.5", 164, "aspect_ratio"},
+        {"  aspect_ratio          Table 2 0 2 0.5 6 0.5", "Table 2.0 0 2 0.5 6 0.5", 164, "aspect_ratio"},
+        {"  crack_density         Normal 5 0.5", "Normal 5 0.5x", 178, "crack_density"},
+        // Limits.
+        {"  max_irradiation     0.8", "0.8x", 21, "max_irradiation"},
+        {"  min_frequency       1e-05", "1e-O5", 29, "min_frequency"},
+        {"  min_rtndt             -50", ";", 89, "min_rtndt"},
+        {"  maximum_position      75", "1e", 172, "maximum_position"},
+        // Rows of tables: a y, an x, the x of a row without y.
+        {"  time_temperature    600 150", "600 1,5", 31, "time_temperature"},
+        {"  time_pressure       3600 1", "3600 1,0", 38, "time_pressure"},
+        {"  temp_density          300 7770", "3OO 7770", 67, "temp_density"},
+        {"  temp_yield           300", "30O", 136, "temp_yield"},
+        {"  base_girth          0 100", "0 1OO", 151, "base_girth"},
+    };
+    const std::string path = folder.File("damaged.dat");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.text);
+        // The line up to its value (indent, key and padding), then the damaged value.
+        const std::string line = c.line;
+        const std::size_t key = line.find_first_not_of(' ');
+        const std::size_t value = line.find_first_not_of(' ', line.find(' ', key));
+        const std::string bytes = WriteReplaced(path, line, line.substr(0, value) + c.text);
+        ASSERT_TRUE(Doc().LoadInputFile(path, 0));
+        ASSERT_EQ(Doc().DamagedFieldsRead.size(), 1u);
+        const DamagedField& read = Doc().DamagedFieldsRead[0];
+        EXPECT_EQ(read.Path, path);
+        EXPECT_EQ(read.Line, c.number);
+        EXPECT_EQ(read.Key, c.key);
+        EXPECT_EQ(read.Text, c.text);
+        EXPECT_EQ(DamagedFieldMessage(read), "入力データファイル " + path + " の " + std::to_string(c.number) +
+                                                 " 行目の数値が不正です：" + c.key + " " + c.text);
+        // The case holds it until it is corrected, and the check refuses it before anything else.
+        const std::vector<DamagedField> held = Doc().DamagedFields();
+        ASSERT_EQ(held.size(), 1u);
+        EXPECT_EQ(held[0].Line, c.number);
+        EXPECT_EQ(held[0].Text, c.text);
+        EXPECT_EQ(ValidateDocument(theApp), kDamagedFieldCode);
+        const std::string again = folder.File("again.dat");
+        ASSERT_TRUE(Doc().SaveInputFile(again));
+        EXPECT_EQ(FromCp932(test::ReadFile(again)), FromCp932(bytes));
+        EXPECT_TRUE(test::ReadFile(again) == bytes);
+    }
+    EXPECT_TRUE(ui->Events().empty());
+}
+
+// Nothing of a damaged field is taken as a number; several are named in file order; a field merged from
+// another file is named with that file; a value set afterwards (as a page sets it) makes the case valid.
+TEST_F(InputFileTest, DamagedFieldsAreNotTakenAsNumbers) {
+    std::string text = FromCp932(test::ReadFile(test::DataPath("model/case-pwr.dat")));
+    for (const auto& [line, replacement] : std::vector<std::pair<std::string, std::string>>{
+             {"  body_radius             2000", "  body_radius             2000abc"},
+             {"  time_temperature    600 150", "  time_temperature    600 1,5"},
+             {"  min_rtndt             -50", "  min_rtndt             ;"},
+             {"  max_sample            1000", "  max_sample            20.9"}}) {
+        text.replace(text.find(line), line.size(), replacement);
+    }
+    const std::string path = folder.File("several.dat");
+    test::WriteFile(path, ToCp932(text));
+    ASSERT_TRUE(Doc().LoadInputFile(path, 0));
+    std::vector<std::pair<int, std::string>> named;
+    for (const DamagedField& field : Doc().DamagedFieldsRead) named.emplace_back(field.Line, field.Key);
+    EXPECT_EQ(named, (std::vector<std::pair<int, std::string>>{
+                         {6, "body_radius"}, {31, "time_temperature"}, {89, "min_rtndt"}, {105, "max_sample"}}));
+    EXPECT_FALSE(Doc().plant.body_radius.IsDefined());
+    EXPECT_EQ(Doc().plant.body_radius.Get(-1), 0.0);
+    const XYTable& temperature = Doc().events.GetEvent(0)->time_temperature;
+    ASSERT_EQ(temperature.Count, 3);
+    EXPECT_EQ(temperature.XValues[1].Value, 600.0);
+    EXPECT_FALSE(temperature.YValues[1].IsDefined());
+    const RandomVariable& rtndt = Doc().materials.base.initial_rtndt;
+    EXPECT_TRUE(rtndt.Flags & RandomVariableFlags::MaxLimitSet);
+    EXPECT_FALSE(rtndt.Flags & RandomVariableFlags::MinLimitSet);
+    EXPECT_FALSE(Doc().materials.max_sample.IsDefined());
+    EXPECT_EQ(Doc().DamagedFields().size(), 4u);
+
+    // Corrected one by one, as the pages store values.
+    Doc().plant.body_radius.Set("2000");
+    Doc().events.GetEvent(0)->time_temperature.YValues[1].Set("150");
+    Doc().materials.base.initial_rtndt.SetMinLimit("-50");
+    EXPECT_EQ(ValidateDocument(theApp), kDamagedFieldCode);
+    Doc().materials.max_sample.Set("1000");
+    EXPECT_TRUE(Doc().DamagedFields().empty());
+    EXPECT_EQ(ValidateDocument(theApp), 0);
+    const std::string saved = folder.File("corrected.dat");
+    ASSERT_TRUE(Doc().SaveInputFile(saved));
+    EXPECT_TRUE(test::ReadFile(saved) == test::ReadFile(test::DataPath("model/case-pwr.dat")));
+
+    // A merged file replaces the value its key names, and is named itself.
+    const std::string merged = WriteCase("merge.dat", "begin_plant\n  body_radius   3000x\nend_plant\n");
+    ASSERT_TRUE(Doc().LoadInputFile(merged, 1));
+    ASSERT_EQ(Doc().DamagedFieldsRead.size(), 1u);
+    EXPECT_EQ(DamagedFieldMessage(Doc().DamagedFieldsRead[0]),
+              "入力データファイル " + merged + " の 2 行目の数値が不正です：body_radius 3000x");
+    EXPECT_FALSE(Doc().plant.body_radius.IsDefined());
+    EXPECT_EQ(ValidateDocument(theApp), kDamagedFieldCode);
+    // A file read whole names nothing.
+    ASSERT_TRUE(Doc().LoadInputFile(saved, 0));
+    EXPECT_TRUE(Doc().DamagedFieldsRead.empty());
+}
+
+// A distribution whose parameters fail their check (the parameter codes of the status table) is saved as
+// given, reopens as it was saved and is refused by the check with its message and the item's code.
+TEST_F(InputFileTest, ParameterFailuresReopenAsTheyWereSaved) {
+    struct Case {
+        const char* text;     // stored as the page stores it
+        const char* line;     // the line saved, by hand
+        int type;
+        double first, second;
+        const char* message;  // the check's message for the status
+    };
+    const Case cases[] = {
+        {"uni 0.8 0.8", "  ni_content            Uniform 0.8 0.8\r\n", RandomVariableType::Uniform, 0.8, 0.8,
+         "確率分布の最大／最小関係が不適切です。"},  // 9989
+        {"nor 0.8 0", "  ni_content            Normal 0.8 0\r\n", RandomVariableType::Normal, 0.8, 0.0,
+         "標準偏差の値が不適切です。"},  // 9991
+        {"log 0.8 0", "  ni_content            Lognormal 0.8 0\r\n", RandomVariableType::Lognormal, 0.8, 0.0,
+         "標準偏差の値が不適切です。"},  // 9991
+        {"log 0 0.1", "  ni_content            Lognormal 0 0.1\r\n", RandomVariableType::Lognormal, 0.0, 0.1,
+         "対数平均の値が不適切です。"},  // 9992
+        {"wei 0.8 5", "  ni_content            Weibull 0.8 5\r\n", RandomVariableType::Weibull, 0.8, 5.0,
+         "尺度係数の値が不適切です。"},  // 9993
+        {"wei 2 0", "  ni_content            Weibull 2 0\r\n", RandomVariableType::Weibull, 2.0, 0.0,
+         "形状係数の値が不適切です。"},  // 9994
+        {"exp 0 --", "  ni_content            Exponential 0 0\r\n", RandomVariableType::Exponential, 0.0, 0.0,
+         "母数の値が不適切です。"},  // 9997
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(Doc().LoadInputFile(test::DataPath("model/case-pwr.dat"), 0));
+        // As the chemistry page stores the weld's Ni, on a variable left empty first.
+        Doc().materials.weld.ni_content.Reset(RandomVariableType::Normal);
+        Doc().materials.weld.ni_content.Set(c.text);
+        const std::string first = folder.File("first.dat");
+        ASSERT_TRUE(Doc().SaveInputFile(first));
+        const std::string saved = test::ReadFile(first);
+        EXPECT_NE(FromCp932(saved).find(c.line), std::string::npos);
+
+        ASSERT_TRUE(Doc().LoadInputFile(first, 0));
+        const RandomVariable& ni = Doc().materials.weld.ni_content;
+        EXPECT_TRUE(ni.IsDefined());
+        EXPECT_EQ(ni.Type, c.type);
+        EXPECT_EQ(ni.Param1, c.first);
+        EXPECT_EQ(ni.Param2, c.second);
+        EXPECT_TRUE(Doc().DamagedFieldsRead.empty());
+        const std::string second = folder.File("second.dat");
+        ASSERT_TRUE(Doc().SaveInputFile(second));
+        EXPECT_TRUE(test::ReadFile(second) == saved);
+
+        ui->Clear();
+        EXPECT_EQ(ValidateDocument(theApp), 3211);  // 溶接材 Ni 含有量の設定が不適切です。
+        EXPECT_EQ(ui->Texts("message"), std::vector<std::string>{c.message});
+    }
+}
+
 // A case file saved in another encoding is not loaded garbled: a change-log line says why, and the case
 // stays as it was. Code page 932 files, with or without Japanese text, load as before.
 TEST_F(InputFileTest, FileNotInCodePage932LoadsNothing) {

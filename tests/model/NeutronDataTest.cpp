@@ -64,7 +64,8 @@ TEST(NeutronData, ValidationCodes) {
                             "plant_efpy 48", 3101},
         {"limits equal", "neutron_irradiation Normal 0.5 0.1\nmax_irradiation 0.6\nmin_irradiation 0.6\n"
                          "plant_efpy 48", 3102},
-        {"bad deviation", "neutron_irradiation Normal 0.5 0\nplant_efpy 48", 3100},
+        // A complete text whose parameter fails its check is held as given, and the check refuses it.
+        {"bad deviation", "neutron_irradiation Normal 0.5 0\nplant_efpy 48", 3102},
         {"no efpy", "neutron_irradiation Normal 0.5 0.1", 3103},
         {"zero efpy", "neutron_irradiation Normal 0.5 0.1\nplant_efpy 0", 3103},
         {"valid", "neutron_irradiation Normal 0.5 0.1\nmax_irradiation 0.9\nmin_irradiation 0.1\n"

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
 
 #include "tests/TestSupport.h"
 
@@ -103,6 +104,54 @@ TEST(NumberText, ExactFormatTouchesOnlyPlainG) {
 TEST(NumberText, FormatsLongText) {
     std::string longText(1000, 'x');
     EXPECT_EQ(CFormat("%s!", longText.c_str()), longText + "!");
+}
+
+// A field is a number only when the whole of it is one, whatever the locale.
+TEST(NumberText, WholeFieldsOnly) {
+    test::ScopedCommaLocale comma;
+    struct RealCase {
+        std::string text;
+        bool whole;
+        double value;
+    };
+    const RealCase reals[] = {
+        {"2000", true, 2000.0},      {"-1.5e-3", true, -1.5e-3}, {"+7", true, 7.0},       {".5", true, 0.5},
+        {"2000abc", false, 0.0},     {"200e", false, 0.0},       {"15.4.4", false, 0.0},  {"1,5", false, 0.0},
+        {"1e", false, 0.0},          {";", false, 0.0},          {"", false, 0.0},        {" 5", false, 0.0},
+        {"\t5", false, 0.0},         {"5 ", false, 0.0},         {"--", false, 0.0},      {"0x", false, 0.0},
+        {std::string("5\0" "6", 3), false, 0.0},
+    };
+    for (const RealCase& c : reals) {
+        SCOPED_TRACE(c.text);
+        double value = -1.0;
+        EXPECT_EQ(CWholeReal(c.text, value), c.whole);
+        EXPECT_EQ(value, c.value);
+    }
+    // strtod's own words for the numbers that are not finite are whole numbers; the checks refuse them.
+    double value = 0.0;
+    EXPECT_TRUE(CWholeReal("inf", value));
+    EXPECT_EQ(value, std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(CWholeReal("nan", value));
+    EXPECT_TRUE(std::isnan(value));
+
+    struct IntCase {
+        const char* text;
+        bool whole;
+        int value;
+    };
+    const IntCase integers[] = {
+        {"44", true, 44},          {"-3", true, -3},           {"+5", true, 5},
+        {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0},  {"20.9", false, 0},         {"4.0", false, 0},
+        {"1e3", false, 0},         {"40abc", false, 0},        {"", false, 0},
+        {"-", false, 0},           {" 4", false, 0},           {"4 ", false, 0},
+    };
+    for (const IntCase& c : integers) {
+        SCOPED_TRACE(c.text);
+        int number = -1;
+        EXPECT_EQ(CWholeInt(c.text, number), c.whole);
+        EXPECT_EQ(number, c.value);
+    }
 }
 
 }  // namespace

@@ -47,18 +47,21 @@ TEST_F(RandomVariableText, SetReadsTheTextForm) {
         {"Lognormal 2 0.5", RandomVariableType::Normal, 0, RandomVariableType::Lognormal, true,
          "Lognormal 2 0.5", ""},
         {"Weibull 3 2", RandomVariableType::Normal, 0, RandomVariableType::Weibull, true, "Weibull 3 2", ""},
-        {"Weibull 0.5 2", RandomVariableType::Normal, 9993, RandomVariableType::Weibull, false, "", ""},
+        // A complete text whose parameters fail their check is held as given (Defined), so that it is shown and
+        // saved as it stands; the check names the failure.
+        {"Weibull 0.5 2", RandomVariableType::Normal, 9993, RandomVariableType::Weibull, true, "Weibull 0.5 2", ""},
         {"Weibull 1.0 2", RandomVariableType::Normal, 0, RandomVariableType::Weibull, true, "Weibull 1 2", ""},
-        {"Weibull 2 0", RandomVariableType::Normal, 9994, RandomVariableType::Weibull, false, "", ""},
-        {"Uniform 5 5", RandomVariableType::Normal, 9989, RandomVariableType::Uniform, false, "", ""},
+        {"Weibull 2 0", RandomVariableType::Normal, 9994, RandomVariableType::Weibull, true, "Weibull 2 0", ""},
+        {"Uniform 5 5", RandomVariableType::Normal, 9989, RandomVariableType::Uniform, true, "Uniform 5 5", ""},
         {"Uniform 0 75", RandomVariableType::Normal, 0, RandomVariableType::Uniform, true, "Uniform 0 75", ""},
-        {"Normal 1 0", RandomVariableType::Normal, 9991, RandomVariableType::Normal, false, "", ""},
-        {"Lognormal 0 1", RandomVariableType::Normal, 9992, RandomVariableType::Lognormal, false, "", ""},
-        {"Lognormal 1 0", RandomVariableType::Normal, 9991, RandomVariableType::Lognormal, false, "", ""},
+        {"Normal 1 0", RandomVariableType::Normal, 9991, RandomVariableType::Normal, true, "Normal 1 0", ""},
+        {"Lognormal 0 1", RandomVariableType::Normal, 9992, RandomVariableType::Lognormal, true, "Lognormal 0 1", ""},
+        {"Lognormal 1 0", RandomVariableType::Normal, 9991, RandomVariableType::Lognormal, true, "Lognormal 1 0", ""},
         {"Exponential 0.5", RandomVariableType::Normal, 0, RandomVariableType::Exponential, true,
          "Exponential 0.5 0", ""},
         {"Exponential --", RandomVariableType::Normal, 9995, RandomVariableType::Normal, false, "", "exp -- --"},
-        {"Exponential 0", RandomVariableType::Normal, 9997, RandomVariableType::Exponential, false, "", ""},
+        {"Exponential 0", RandomVariableType::Normal, 9997, RandomVariableType::Exponential, true, "Exponential 0 0",
+         ""},
         {"Fixed 3", RandomVariableType::Normal, 0, RandomVariableType::Fixed, true, "Fixed 3 0", ""},
         {"Fixed --", RandomVariableType::Normal, 9995, RandomVariableType::Normal, false, "", "fix -- --"},
         {"Table --", RandomVariableType::Table, 9995, RandomVariableType::Table, false, "", "tab -- 0 "},
@@ -414,6 +417,108 @@ TEST_F(RandomVariableText, DecimalCommaLocaleChangesNothing) {
     limited.SetMaxLimit("1.5");
     EXPECT_EQ(limited.MaxLimit, 1.5);
     EXPECT_EQ(limited.GetMaxLimitString(""), "1.5");
+}
+
+// A field of a file is read only when each number in it is whole; "--" and the keywords keep their meaning.
+TEST_F(RandomVariableText, FileTextsAreReadOnlyWhenEveryNumberIsWhole) {
+    struct WholeCase {
+        int type;
+        const char* text;
+        bool whole;
+    };
+    const WholeCase cases[] = {
+        {RandomVariableType::Real, "2000", true},
+        {RandomVariableType::Real, "-1e-05", true},
+        {RandomVariableType::Real, "", true},
+        {RandomVariableType::Real, "2000abc", false},
+        {RandomVariableType::Real, "200e", false},
+        {RandomVariableType::Real, "15.4.4", false},
+        {RandomVariableType::Real, "4 8", false},
+        {RandomVariableType::Integer, "44", true},
+        {RandomVariableType::Integer, "20.9", false},
+        {RandomVariableType::Integer, "40abc", false},
+        {RandomVariableType::Integer, "1e3", false},
+        {RandomVariableType::Normal, "Normal 0.5 0.05", true},
+        {RandomVariableType::Normal, "Normal 0,5 0.05", false},
+        {RandomVariableType::Normal, "Normal 0.5 0.05x", false},
+        {RandomVariableType::Normal, "Normal 0.5 -- ", true},         // incomplete, kept as such
+        {RandomVariableType::Normal, "Normal -- x", false},
+        {RandomVariableType::Normal, "Normal", true},
+        {RandomVariableType::Normal, "Normal 1 2 anything", true},    // the rest after token 3 is not read
+        {RandomVariableType::Normal, "abc 1x 2", true},               // no keyword of the form: nothing read
+        {RandomVariableType::Normal, "Exponential 0.5", true},
+        {RandomVariableType::Normal, "Fixed 3 0.0", true},
+        {RandomVariableType::Normal, "Fixed 3 O.0", false},
+        {RandomVariableType::Normal, "Table 2 0 1 -- 2 3", true},
+        {RandomVariableType::Normal, "Table 2 0 1 0.5 2 O.5", false},
+        {RandomVariableType::Normal, "Table 2.0 0 1 0.5 2 0.5", false},  // a count refuses a fraction
+        {RandomVariableType::Normal, "Table 1 0 1 0.5 2 x", true},    // entries past the count are not read
+        {RandomVariableType::Normal, "Table -- 0 1x 2", true},        // incomplete: the rows stay text
+    };
+    for (const WholeCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        RandomVariable variable;
+        variable.Reset(c.type);
+        EXPECT_EQ(variable.IsWholeText(c.text), c.whole);
+    }
+}
+
+TEST_F(RandomVariableText, AFieldThatIsNoNumberIsKeptAndNothingOfItIsRead) {
+    DamagedField where;
+    where.Path = "case.dat";
+    where.Line = 6;
+    where.Key = "body_radius";
+    RandomVariable radius = Made(RandomVariableType::Real, "2000");
+    EXPECT_FALSE(radius.SetFromFile("2000abc", where));
+    EXPECT_FALSE(radius.IsDefined());
+    EXPECT_EQ(radius.Value, 0.0);
+    const DamagedField* kept = radius.DamagedPart(RandomVariablePart::Value);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->Text, "2000abc");
+    EXPECT_EQ(kept->Path, "case.dat");
+    EXPECT_EQ(kept->Line, 6);
+    EXPECT_EQ(kept->Key, "body_radius");
+    // A copy keeps it; a value set later (a page) replaces it.
+    RandomVariable copy = radius;
+    ASSERT_NE(copy.DamagedPart(RandomVariablePart::Value), nullptr);
+    EXPECT_TRUE(copy.SetFromFile("2100", where));
+    EXPECT_EQ(copy.DamagedPart(RandomVariablePart::Value), nullptr);
+    EXPECT_EQ(copy.Value, 2100.0);
+    radius.Set("1500");
+    EXPECT_TRUE(radius.DamagedFields.empty());
+
+    // A limit: the flag is cleared, the distribution and the other limit stay as they were.
+    RandomVariable rtndt = Made(RandomVariableType::Normal, "Normal -20 9.4");
+    rtndt.SetMaxLimit("10");
+    rtndt.SetMinLimit("-50");
+    EXPECT_FALSE(rtndt.SetLimitFromFile(RandomVariablePart::MinLimit, ";", where));
+    EXPECT_TRUE(rtndt.IsDefined());
+    EXPECT_TRUE(rtndt.Flags & RandomVariableFlags::MaxLimitSet);
+    EXPECT_FALSE(rtndt.Flags & RandomVariableFlags::MinLimitSet);
+    EXPECT_EQ(rtndt.DamagedPart(RandomVariablePart::Value), nullptr);
+    EXPECT_EQ(rtndt.DamagedPart(RandomVariablePart::MaxLimit), nullptr);
+    ASSERT_NE(rtndt.DamagedPart(RandomVariablePart::MinLimit), nullptr);
+    EXPECT_EQ(rtndt.DamagedPart(RandomVariablePart::MinLimit)->Text, ";");
+    EXPECT_FALSE(rtndt.SetLimitFromFile(RandomVariablePart::MaxLimit, "1e", where));
+    EXPECT_FALSE(rtndt.Flags & RandomVariableFlags::MaxLimitSet);
+    rtndt.SetMinLimit("-40");
+    EXPECT_EQ(rtndt.DamagedPart(RandomVariablePart::MinLimit), nullptr);
+    ASSERT_NE(rtndt.DamagedPart(RandomVariablePart::MaxLimit), nullptr);
+    rtndt.Reset(RandomVariableType::Normal);
+    EXPECT_TRUE(rtndt.DamagedFields.empty());
+
+    // A distribution text: not Defined, its parameters untouched.
+    RandomVariable ni = Made(RandomVariableType::Normal, "Normal 0.6 0.03");
+    EXPECT_FALSE(ni.SetFromFile("Weibull 0.8x 5", where));
+    EXPECT_FALSE(ni.IsDefined());
+    EXPECT_EQ(ni.Type, RandomVariableType::Normal);
+    EXPECT_EQ(ni.Param1, 0.6);
+    EXPECT_EQ(ni.ToString("%s %g %g"), "");
+    // Whole texts are read as Set reads them, the failing checks included.
+    EXPECT_TRUE(ni.SetFromFile("Weibull 0.8 5", where));
+    EXPECT_TRUE(ni.DamagedFields.empty());
+    EXPECT_EQ(ni.ToString("%s %g %g"), "Weibull 0.8 5");
+    EXPECT_TRUE(ui_->Events().empty());
 }
 
 }  // namespace

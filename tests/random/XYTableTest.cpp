@@ -104,6 +104,39 @@ TEST_F(XYTableTest, ParseRowCases) {
     EXPECT_EQ(other.FormatRow(1, "%g %g", "x=%g"), "x=30");
 }
 
+// A row of a file with a field that is no number: placed by its x when the x is one, else last; the cell at
+// fault keeps the row, and no later row lands on it.
+TEST_F(XYTableTest, ParseRowKeepsARowThatIsNoNumbers) {
+    XYTable table;
+    DamagedField where;
+    where.Key = "time_temperature";
+    EXPECT_TRUE(table.ParseRow("0 288", where));
+    EXPECT_TRUE(table.ParseRow("3600 50", where));
+    EXPECT_FALSE(table.ParseRow("600 1,5", where));
+    EXPECT_FALSE(table.ParseRow("1,5e3 20", where));
+    EXPECT_TRUE(table.ParseRow("0 290", where));     // replaces the row at 0, not the row without x
+    EXPECT_TRUE(table.ParseRow("1800 100", where));
+    ASSERT_EQ(table.Count, 5);
+    EXPECT_EQ(table.XValues[0].Value, 0.0);
+    EXPECT_EQ(table.YValues[0].Value, 290.0);
+    EXPECT_EQ(table.XValues[1].Value, 600.0);
+    EXPECT_FALSE(table.YValues[1].IsDefined());
+    ASSERT_NE(table.YValues[1].DamagedPart(RandomVariablePart::Value), nullptr);
+    EXPECT_EQ(table.YValues[1].DamagedPart(RandomVariablePart::Value)->Text, "600 1,5");
+    EXPECT_EQ(table.XValues[2].Value, 1800.0);
+    EXPECT_EQ(table.XValues[3].Value, 3600.0);
+    EXPECT_FALSE(table.XValues[4].IsDefined());
+    EXPECT_FALSE(table.YValues[4].IsDefined());
+    ASSERT_NE(table.XValues[4].DamagedPart(RandomVariablePart::Value), nullptr);
+    EXPECT_EQ(table.XValues[4].DamagedPart(RandomVariablePart::Value)->Text, "1,5e3 20");
+    // Only the complete rows count: 0-290, 1800-100, 3600-50.
+    EXPECT_DOUBLE_EQ(table.InterpolateTable(900, 0, 0), 290.0 + (100.0 - 290.0) * 900.0 / 1800.0);
+    // A row typed later over the faulty cell replaces it.
+    table.DeleteRow(4);
+    EXPECT_TRUE(table.ParseRow("7200 20", where));
+    EXPECT_EQ(table.XValues[4].DamagedPart(RandomVariablePart::Value), nullptr);
+}
+
 TEST_F(XYTableTest, RowEditing) {
     XYTable table;
     table.AddRow(1, 10);

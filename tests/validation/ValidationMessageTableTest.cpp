@@ -33,8 +33,8 @@ std::vector<ExpectedRow> ReadExpectedRows() {
 
 constexpr int kVflawCodes[] = {2517, 2537, 2557, 2577, 2597, 2617, 2637};
 // Rows this program adds to the original table: the crack-count bound, the reference temperatures of the
-// thermal stresses and the standard deviation of the prediction method.
-constexpr int kAddedCodes[] = {2700, 108, 208, 308, 3307};
+// thermal stresses, the standard deviation of the prediction method and a field of a case file kept as read.
+constexpr int kAddedCodes[] = {2700, 108, 208, 308, 3307, 9901};
 
 bool IsAddedCode(int code) {
     for (int added : kAddedCodes)

@@ -1,6 +1,8 @@
 // The commands of the main window: confirmations, file dialogs, change-log lines and pages afterwards,
 // the check's report, and the faults mended around load, save, run and exit.
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QThread>
 #include <QTreeWidget>
@@ -10,6 +12,8 @@
 #include <thread>
 
 #include "WindowFixture.h"
+#include "pages/ChemicalDlgPage.h"
+#include "platform/Encoding.h"
 #include "analysis/RunContext.h"
 #include "app/window/QtUiServices.h"
 #include "platform/Encoding.h"
@@ -262,6 +266,91 @@ TEST_F(ScriptedWindowTest, ASuccessfulLoadLeavesOneLine) {
     Click(1016);
     EXPECT_EQ(window->ChangeLogLines(), std::vector<std::string>{"全てのデータをファイルから取り込みました。"});
     EXPECT_EQ(Doc().events.GetCount(), 1);
+}
+
+// The fixture with lines replaced, as a case file in the scratch folder.
+std::string WriteCaseWith(const ScratchFolder& folder, const std::string& name,
+                          const std::vector<std::pair<std::string, std::string>>& replacements) {
+    std::string text = FromCp932(ReadFile(DataPath("model/case-pwr.dat")));
+    for (const auto& [line, replacement] : replacements) {
+        const size_t at = text.find(line);
+        EXPECT_NE(at, std::string::npos) << line;
+        if (at != std::string::npos) text.replace(at, line.size(), replacement);
+    }
+    const std::string path = folder.File(name);
+    WriteFile(path, ToCp932(text));
+    return path;
+}
+
+// Numbers of a case file that are not whole: once the load ends, a change-log line names each (file, line,
+// key, text) and one box lists them; the check names the first, and the run is refused before its dialog.
+TEST_F(ScriptedWindowTest, DamagedNumbersAreShownAfterTheLoadAndTheCaseCannotRun) {
+    const std::string path =
+        WriteCaseWith(scratch, "damaged.dat",
+                      {{"  body_radius             2000", "  body_radius             2000abc"},
+                       {"  min_rtndt             -50", "  min_rtndt             ;"}});
+    const std::string radius = "入力データファイル " + path + " の 6 行目の数値が不正です：body_radius 2000abc";
+    const std::string rtndt = "入力データファイル " + path + " の 89 行目の数値が不正です：min_rtndt ;";
+    recorder.QueueAnswer(6);
+    recorder.QueueFile(path);
+    Click(1001);
+    EXPECT_EQ(window->ChangeLogLines(),
+              (std::vector<std::string>{"全てのデータをファイルから読み込みました。", radius, rtndt}));
+    EXPECT_EQ(recorder.Texts("message"),
+              std::vector<std::string>{radius + "\r" + rtndt + "\r数値を修正するまで解析は実行できません。"});
+    EXPECT_EQ(VisiblePages(), std::vector<int>{101});
+
+    recorder.Clear();
+    window->SelectPage(108);
+    Click(1003);
+    EXPECT_EQ(recorder.Texts("message"), std::vector<std::string>{radius});
+    EXPECT_EQ(recorder.Texts("changelog"), std::vector<std::string>{radius});
+    EXPECT_EQ(VisiblePages(), std::vector<int>{108});
+
+    recorder.Clear();
+    Click(1004);
+    EXPECT_TRUE(recorder.Texts("file").empty());
+    EXPECT_EQ(recorder.Texts("message"), std::vector<std::string>{radius});
+    EXPECT_FALSE(window->AnalysisRunning());
+    EXPECT_EQ(Doc().CurrentResults, nullptr);
+
+    // Saved, the file keeps both fields as they were read.
+    recorder.QueueFile(scratch.File("saved.dat"));
+    Click(1002);
+    EXPECT_TRUE(ReadFile(scratch.File("saved.dat")) == ReadFile(path));
+}
+
+// A weld Ni of Weibull 0.8 5 (a scale below 1 fails its check) reopens as it was saved: the chemistry page
+// shows the kind and both parameters and an invalid preview, the check refuses the case naming the item, and
+// a second save writes the same bytes.
+TEST_F(ScriptedWindowTest, ADistributionThatFailsItsCheckReopensAsSaved) {
+    const std::string path =
+        WriteCaseWith(scratch, "weibull.dat",
+                      {{"  ni_content            Lognormal 0.8 0.1", "  ni_content            Weibull 0.8 5"}});
+    recorder.QueueAnswer(6);
+    recorder.QueueFile(path);
+    Click(1001);
+    EXPECT_EQ(window->ChangeLogLines(), std::vector<std::string>{"全てのデータをファイルから読み込みました。"});
+    EXPECT_TRUE(recorder.Texts("message").empty());
+
+    window->SelectPage(108);
+    auto* page = dynamic_cast<CChemicalDlgPage*>(window->Page(108));
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(page->findChild<QWidget*>("1703"), Qt::LeftButton);
+    EXPECT_EQ(page->findChild<QComboBox*>("1033")->currentText().toStdString(), "ワイブル分布");
+    EXPECT_EQ(page->findChild<QLineEdit*>("1034")->text().toStdString(), "0.8");
+    EXPECT_EQ(page->findChild<QLineEdit*>("1035")->text().toStdString(), "5");
+    EXPECT_EQ(page->LastPreview.Shown, "INVALID");
+
+    recorder.Clear();
+    Click(1003);
+    EXPECT_EQ(recorder.Texts("message"),
+              (std::vector<std::string>{"尺度係数の値が不適切です。", "溶接材 Ni 含有量の設定が不適切です。"}));
+    EXPECT_EQ(VisiblePages(), std::vector<int>{108});
+
+    recorder.QueueFile(scratch.File("again.dat"));
+    Click(1002);
+    EXPECT_TRUE(ReadFile(scratch.File("again.dat")) == ReadFile(path));
 }
 
 TEST_F(ScriptedWindowTest, AFailedSaveAddsNoLine) {
