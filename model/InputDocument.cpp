@@ -104,7 +104,7 @@ void InputDocument::CreateResults(int flag) {
 bool InputDocument::LoadInputFile(const std::string& path, int merge) {
     std::string bytes;
     std::string error;
-    if (!ReadWholeFile(path, bytes, &error)) {
+    if (!ReadWholeFile(path, bytes, &error, kMaxTextFileBytes)) {
         Ui().ReportFileError(path, error);
         return false;
     }
