@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -316,6 +317,9 @@ int Run(RunUi& ui, int argc, char** argv) {
 }  // namespace vorlik
 
 int main(int argc, char** argv) {
+    // Under a file-size limit a write then fails with EFBIG and is reported like a full disk, instead of
+    // the signal ending the program with a temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     vorlik::RunUi ui;
     vorlik::SetUi(&ui);
     const int status = vorlik::Run(ui, argc, argv);
