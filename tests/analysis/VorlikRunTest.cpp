@@ -511,5 +511,19 @@ TEST_F(VorlikRunLinkedTest, AWorkbookUnderAFileSizeLimitFailsLikeAFullDisk) {
     fs::remove(folder_->File("r.xlsx"));
 }
 
+// A run stopped after it saved its input file leaves that file beside the result of the run before. The
+// runner does not report those results under the new case.
+TEST_F(VorlikRunLinkedTest, ResultsOfAnotherInputFileAreRefused) {
+    const std::string bytes = test::ReadFile(folder_->File("real/run.dat"));
+    test::WriteFile(folder_->File("changed.dat"), bytes + "comment line added after the run\r\n");
+    const Outcome run = RunRunner(*folder_, {"--from-results", "--report", "changed.xlsx", "changed.dat"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "指定のデータは結果ファイルを含みます。\r結果ファイルを読み込みますか？\n-> はい\n"
+                       "vorlik-run: 入力データの改竄を検出しました。（結果ファイル：" +
+                           folder_->File("link.dat.out") + "、入力データファイル：changed.dat）\n");
+    EXPECT_FALSE(FileExists(folder_->File("changed.xlsx")));
+    fs::remove(folder_->File("changed.dat"));
+}
+
 }  // namespace
 }  // namespace vorlik
