@@ -74,16 +74,15 @@ void WriteLogLine(const std::string& text) {
 }
 
 bool OpenAnalysisLog(const std::string& path) {
-    int error = 0;
+    std::string error;
     {
         std::lock_guard<std::mutex> lock(logMutex);
         if (logFile) std::fclose(logFile);
-        logFile = std::fopen(path.c_str(), "wb");
+        logFile = OpenRegularFileForWriting(path, &error);
         logPath = path;
         if (logFile) return true;
-        error = errno;
     }
-    Ui().ReportFileError(path, std::strerror(error));
+    Ui().ReportFileError(path, error);
     ReportMessage(kLogOpenFailed);
     return false;
 }

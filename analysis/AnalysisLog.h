@@ -20,7 +20,9 @@ int ReportMessage(const std::string& message, const std::string& followUp = std:
 // 932, CR LF). An empty text is no line. A file that cannot be written is reported at once and closed.
 void WriteLogLine(const std::string& text);
 
-// Opens (empties) the log file; a file that cannot be created is reported and the log goes on without it.
+// Opens (empties) the log file, through a symbolic link its target; a file that cannot be created, or a path
+// that names something other than a regular file (never waited on or written), is reported and the log goes
+// on without it.
 bool OpenAnalysisLog(const std::string& path);
 void CloseAnalysisLog();
 bool AnalysisLogIsOpen();

@@ -48,6 +48,16 @@ std::string InputPathOf(const std::string& resultPath) {
     return resultPath.substr(0, resultPath.size() >= 4 ? resultPath.size() - 4 : 0);
 }
 
+// The file of an earlier run at path would be taken for this run's result, so it goes when this run's
+// results are not fit to be written. Through a symbolic link the file it names goes and the link stays;
+// nothing but a regular file goes.
+void RemoveEarlierResult(const std::string& path) {
+    std::string file;
+    std::error_code ignored;
+    if (WriteTargetOf(path, file) && std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ignored)))
+        std::filesystem::remove(file, ignored);
+}
+
 std::array<const std::vector<Curve>*, 6> StepCurves(const TransientEvent& event) {
     return {&event.StepBaseTemperature, &event.StepBaseHoopStress, &event.StepBaseAxialStress,
             &event.StepWeldTemperature, &event.StepWeldHoopStress, &event.StepWeldAxialStress};
@@ -344,8 +354,7 @@ bool SaveResultFile(InputDocument& document, const std::string& path) {
     // A file its own loader refuses is no result: nothing is written, and a file of an earlier run at the
     // path would be taken for this one's.
     if (!StoredResultsFinite(document, results)) {
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(target, ignored)) std::filesystem::remove(target, ignored);
+        RemoveEarlierResult(target);
         ReportMessage(kResultNotFiniteMessage);
         return false;
     }
@@ -362,9 +371,8 @@ bool SaveResultFile(InputDocument& document, const std::string& path) {
 
     std::string error;
     if (!WriteFileAtomically(target, out.Bytes(), &error)) {
-        // The file of an earlier run at this path would be taken for this run's result.
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(target, ignored)) std::filesystem::remove(target, ignored);
+        // As every failed write: the file at the path stays as it was. It was computed from an input file of
+        // the hash it stores; one of another input is refused or questioned when it is loaded.
         Ui().ReportFileError(target, error);
         ReportMessage(kResultFileWriteFailedMessage);
         return false;

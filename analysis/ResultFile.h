@@ -37,10 +37,11 @@ extern const char kResultNotFiniteMessage[];
 void InstallResultFileHandlers();
 
 // Writes the result file of the document's last run; an empty path means the ResultPath of
-// CurrentResults. The whole file is written in one checked step: false when it cannot be written (the
-// failure is reported and no file is left at the path, so nothing there looks like a complete result).
+// CurrentResults. The whole file is written in one checked step, through a symbolic link to its target:
+// false when it cannot be written (a full disk, a file-size limit, a path that names no regular file); the
+// failure is reported, no temporary file is left and the file at the path, if any, is left as it was.
 // Results holding a number that is not finite are not written either (kResultNotFiniteMessage): the
-// loader would refuse them.
+// loader would refuse them, and a file of an earlier run at the path is removed.
 bool SaveResultFile(InputDocument& document, const std::string& path);
 
 // Whether every number the result file would store is finite, as the loader requires.

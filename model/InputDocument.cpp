@@ -105,7 +105,7 @@ bool InputDocument::LoadInputFile(const std::string& path, int merge) {
     DamagedFieldsRead.clear();
     std::string bytes;
     std::string error;
-    if (!ReadWholeFile(path, bytes, &error)) {
+    if (!ReadWholeFile(path, bytes, &error, kMaxTextFileBytes)) {
         Ui().ReportFileError(path, error);
         return false;
     }

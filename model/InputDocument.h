@@ -64,8 +64,8 @@ public:
     std::string FormatName(const std::string& format) const;
 
     // Reads a case: merge 0 replaces the case, 1 merges the file into it. False when the file cannot be
-    // read (reported through Ui(); the case is then unchanged) or its bytes are not code page 932 (a
-    // change-log line; nothing is loaded).
+    // read, is no regular file or is larger than kMaxTextFileBytes (reported through Ui(); the case is then
+    // unchanged) or its bytes are not code page 932 (a change-log line; nothing is loaded).
     bool LoadInputFile(const std::string& path, int merge);
     // Writes the case; false when it cannot be written (reported; an older file at path stays whole).
     bool SaveInputFile(const std::string& path);

@@ -1,7 +1,12 @@
 #include "tests/TestSupport.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -34,6 +39,39 @@ ScopedCommaLocale::ScopedCommaLocale() {
 }
 
 ScopedCommaLocale::~ScopedCommaLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
+
+std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string SafeCharDevice(const ScratchFolder& folder) {
+    const std::string made = folder.File("null-device");
+    if (mknod(made.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) return made;
+    return geteuid() != 0 ? "/dev/null" : std::string();
+}
+
+NotRegularFiles::NotRegularFiles(const ScratchFolder& folder, const std::string& fifoName) {
+    const std::string fifo = folder.File(fifoName);
+    if (mkfifo(fifo.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+    reader_ = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    if (reader_ < 0) throw std::runtime_error("cannot open the FIFO");
+    paths_.push_back(fifo);
+    device_ = SafeCharDevice(folder);
+    if (!device_.empty()) paths_.push_back(device_);
+}
+
+NotRegularFiles::~NotRegularFiles() { close(reader_); }
+
+bool NotRegularFiles::LeftAlone() const {
+    char byte = 0;
+    // 0: no writer has written a byte (a non-blocking read of a FIFO nobody writes to ends at once).
+    return read(reader_, &byte, 1) == 0 && std::filesystem::is_fifo(std::filesystem::symlink_status(paths_[0])) &&
+           (device_.empty() || std::filesystem::is_character_file(std::filesystem::symlink_status(device_)));
+}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -4,6 +4,7 @@
 #include <clocale>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace vorlik::test {
 
@@ -30,6 +31,33 @@ public:
 private:
     std::string previous_;
     bool active_ = false;
+};
+
+// The names in a folder, sorted (a temporary file left behind shows as a name starting with ".").
+std::vector<std::string> FolderEntries(const std::filesystem::path& folder);
+
+// A character device a test may point a write at and check afterwards: a null device made in folder where
+// the process may make one, else /dev/null where a faulty write could not replace it (not root); empty when
+// neither is safe.
+std::string SafeCharDevice(const ScratchFolder& folder);
+
+// Paths that are not regular files, for a write that must leave them alone: a FIFO in folder with a reader
+// waiting on it (so a faulty open would not wait either, and the reader sees what it wrote), then
+// SafeCharDevice when there is one.
+class NotRegularFiles {
+public:
+    NotRegularFiles(const ScratchFolder& folder, const std::string& fifoName);
+    ~NotRegularFiles();
+    NotRegularFiles(const NotRegularFiles&) = delete;
+    NotRegularFiles& operator=(const NotRegularFiles&) = delete;
+    const std::vector<std::string>& Paths() const { return paths_; }
+    // Whether the FIFO is still a FIFO that nothing was written into, and the device still a device.
+    bool LeftAlone() const;
+
+private:
+    std::vector<std::string> paths_;
+    std::string device_;
+    int reader_ = -1;
 };
 
 std::string ReadFile(const std::string& path);

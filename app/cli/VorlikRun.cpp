@@ -15,7 +15,8 @@
 // post-processing page are given 1-based (event, time step, wall node, crack) and default as the page starts
 // (1, 1, 1, 1, EFPY 48); a choice the results do not have is refused with the range they have (the page
 // corrects its boxes into range; a command line names what it wants). --from-results runs nothing: CASE.dat
-// is loaded with the result file it names, and the report written.
+// is loaded with the result file it names, and the report written; a result file that was not computed from
+// CASE.dat as it is now (its stored input hash differs) is refused with "入力データの改竄を検出しました。".
 //
 // Exit status: 0 the run completed; 1 a file could not be read or written (also a field of a case file that
 // is no whole number, or an outside file the case names: nothing is saved then), the run stopped, or it reported a fatal message (what it wrote is kept);
@@ -24,6 +25,7 @@
 #include <QGuiApplication>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -72,7 +74,24 @@ public:
     void WatchFatal() { watchFatal_.store(true); }
     bool FatalSeen() const { return fatalSeen_.load(); }
 
+    // Results stored for another input file than the case are refused: the load stops there (the window asks
+    // instead), and the result file that was refused is kept for the message.
+    int AskYesNo(const std::string& text) override {
+        if (!refuseTampered_ || text != kInputTamperedQuestion) return HeadlessUi::AskYesNo(text);
+        const AnalysisResults* results = theApp.InputDocument.CurrentResults.get();
+        tamperedResult_ = results ? results->ResultPath : std::string("?");
+        return kAnswerYes;
+    }
+    // After a refusal no other result file is offered in its place.
+    bool ChooseFile(const FileDialogRequest& request, std::string& path) override {
+        return tamperedResult_.empty() && HeadlessUi::ChooseFile(request, path);
+    }
+    void RefuseTamperedResults() { refuseTampered_ = true; }
+    const std::string& TamperedResult() const { return tamperedResult_; }
+
 private:
+    bool refuseTampered_ = false;
+    std::string tamperedResult_;
     std::mutex linesMutex_;
     std::vector<std::string> lines_;
     std::atomic<bool> watchFatal_{false};
@@ -85,6 +104,7 @@ const char kUsage[] =
     "       vorlik-run [--from-results] --report OUT.xlsx [--event N] [--time N] [--position N] [--crack N]\n"
     "                  [--efpy X] [...] CASE.dat\n";
 const char kLoadResultQuestion[] = "指定のデータは結果ファイルを含みます。\r結果ファイルを読み込みますか？";
+const char kInputTamperedMessage[] = "入力データの改竄を検出しました。";
 
 struct Arguments {
     std::string savePath;
@@ -286,7 +306,13 @@ int Run(RunUi& ui, int argc, char** argv) {
     InputDocument& document = theApp.InputDocument;
     if (args.fromResults) {
         ui.AnswerYesTo(kLoadResultQuestion);
+        ui.RefuseTamperedResults();
         if (!LoadCaseFile(ui, document, args.casePath, 0)) return kExitRunFailed;
+        if (!ui.TamperedResult().empty()) {
+            return Fail(std::string(kInputTamperedMessage) + "（結果ファイル：" + ui.TamperedResult() +
+                            "、入力データファイル：" + args.casePath + "）",
+                        kExitRunFailed);
+        }
         if (!document.CurrentResults) return Fail("no results loaded for " + args.casePath, kExitRunFailed);
         return WriteReport(args, document, argc, argv);
     }
@@ -323,6 +349,9 @@ int Run(RunUi& ui, int argc, char** argv) {
 }  // namespace vorlik
 
 int main(int argc, char** argv) {
+    // Under a file-size limit a write then fails with EFBIG and is reported like a full disk, instead of
+    // the signal ending the program with a temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     vorlik::RunUi ui;
     vorlik::SetUi(&ui);
     const int status = vorlik::Run(ui, argc, argv);

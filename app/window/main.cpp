@@ -3,6 +3,7 @@
 // the main window until it closes.
 #include <QApplication>
 #include <clocale>
+#include <csignal>
 
 #include "analysis/AnalysisLog.h"
 #include "core/SampleData.h"
@@ -25,6 +26,9 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Under a file-size limit a write then fails with EFBIG and is reported like a full disk, instead of
+    // the signal ending the program with a temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication application(argc, argv);
     // Qt took the user's locale; every number the program reads or writes is in the C locale's form.
     std::setlocale(LC_NUMERIC, "C");

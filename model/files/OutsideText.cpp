@@ -30,7 +30,7 @@ bool ReadOutsideTextLines(const std::string& path, std::vector<std::string>& lin
         return false;
     }
     std::string bytes;
-    if (!ReadWholeFile(ResolveStoredPath(path, StartFolder()), bytes, error)) return false;
+    if (!ReadWholeFile(ResolveStoredPath(path, StartFolder()), bytes, error, kMaxTextFileBytes)) return false;
     std::string text;
     if (StripUtf8Bom(bytes)) {
         text = std::move(bytes);

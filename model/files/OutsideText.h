@@ -9,7 +9,7 @@ namespace vorlik {
 // Reads the lines of an outside program's text file, decoded to UTF-8: a leading UTF-8 byte-order mark
 // marks a UTF-8 file, anything else is code page 932; CR before LF is removed. The path is taken as
 // stored in a case (either separator, relative to the program's start folder). False when the file cannot
-// be read; error then receives the cause.
+// be read, is no regular file or is larger than kMaxTextFileBytes; error then receives the cause.
 bool ReadOutsideTextLines(const std::string& path, std::vector<std::string>& lines, std::string* error = nullptr);
 
 // Whether a file exists at a path taken as ReadOutsideTextLines takes it. A file that is missing and one

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <thread>
 
 #include "analysis/AnalysisLog.h"
@@ -84,11 +88,74 @@ TEST(AnalysisLog, FileThatCannotBeCreatedIsReportedAtOnce) {
     EXPECT_EQ(ui->Texts("log"), std::vector<std::string>{"still shown"});
 }
 
-TEST(AnalysisLog, WriteFailureIsReportedAtOnceAndOnlyOnce) {
+// A log through a symbolic link goes to the link's file, also to the file a dangling link names.
+TEST(AnalysisLog, ALogThroughASymbolicLinkWritesItsTarget) {
+    test::ScratchFolder folder;
     ScopedRecordingUi ui;
-    if (!OpenAnalysisLog("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    std::filesystem::create_directory(folder.File("real"));
+    test::WriteFile(folder.File("real/old.log"), "old contents\r\n");
+    std::filesystem::create_symlink("real/old.log", folder.File("old.log"));
+    std::filesystem::create_symlink("real/new.log", folder.File("new.log"));
+    for (const char* name : {"old.log", "new.log"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(OpenAnalysisLog(folder.File(name)));
+        WriteLogLine("line");
+        CloseAnalysisLog();
+        EXPECT_EQ(test::ReadFile(folder.File(std::string("real/") + name)), "line\r\n");
+        EXPECT_TRUE(std::filesystem::is_symlink(folder.File(name)));
+    }
+    EXPECT_TRUE(ui->Texts("message").empty());
+}
+
+// A FIFO (even with a reader waiting on it) or a device where the log would go is neither waited on nor
+// written: the log goes on without its file.
+TEST(AnalysisLog, APathThatIsNotARegularFileIsRefused) {
+    test::ScratchFolder folder;
+    ScopedRecordingUi ui;
+    const test::NotRegularFiles targets(folder, "fifo.log");
+    for (const std::string& path : targets.Paths()) {
+        SCOPED_TRACE(path);
+        ui->Clear();
+        EXPECT_FALSE(OpenAnalysisLog(path));
+        EXPECT_FALSE(AnalysisLogIsOpen());
+        EXPECT_EQ(ui->Texts("file-error"), std::vector<std::string>{path + ": not a regular file"});
+        EXPECT_EQ(ui->Texts("message"), std::vector<std::string>{"解析ログファイルのオープンに失敗しました。"});
+        WriteLogLine("line");
+        EXPECT_EQ(ui->Texts("log"), std::vector<std::string>{"line"});
+    }
+    EXPECT_TRUE(targets.LeftAlone());
+}
+
+// A file-size limit in this process, with its signal ignored as the programs ignore it: a write beyond it
+// fails with EFBIG as on a full disk.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &previousAction_);
+        const rlimit limit{bytes, previous_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~ScopedFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        sigaction(SIGXFSZ, &previousAction_, nullptr);
+    }
+
+private:
+    rlimit previous_{};
+    struct sigaction previousAction_ {};
+};
+
+TEST(AnalysisLog, WriteFailureIsReportedAtOnceAndOnlyOnce) {
+    test::ScratchFolder folder;
+    ScopedRecordingUi ui;
+    ScopedFileSizeLimit limit(4);
+    ASSERT_TRUE(OpenAnalysisLog(folder.File("x.log")));
     WriteLogLine("first");
     EXPECT_FALSE(AnalysisLogIsOpen());
+    EXPECT_EQ(ui->Texts("file-error"), std::vector<std::string>{folder.File("x.log") + ": File too large"});
     EXPECT_EQ(ui->Texts("message"), std::vector<std::string>{"致命：解析ログファイルの書込に失敗しました。"});
     EXPECT_EQ(ui->Texts("changelog"), std::vector<std::string>{"致命：解析ログファイルの書込に失敗しました。"});
     WriteLogLine("second");

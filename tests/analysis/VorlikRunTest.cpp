@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,8 +35,17 @@ std::string RunnerPath() {
 }
 
 struct Outcome {
-    int status = -1;
+    int status = -1;  // the exit status; -1 when a signal ended the runner
+    int signal = 0;
     std::string out, err;
+};
+
+// What a runner is given besides its arguments.
+struct RunnerLimits {
+    rlim_t fileSize = RLIM_INFINITY;  // RLIMIT_FSIZE; the runner itself must keep SIGXFSZ from ending it
+    // An alarm that ends a runner that waits for ever (on a FIFO), so that the test fails instead of hanging;
+    // 0: none.
+    unsigned guardSeconds = 0;
 };
 
 // The address space each runner may take. The test cases need a few hundred megabytes; a bound of the check
@@ -62,10 +75,11 @@ std::vector<std::string> RunnerEnvironment() {
     return environment;
 }
 
-// Runs the runner in folder (its current directory) with the arguments, under the address-space limit; no
-// shell is involved. Everything the child needs is prepared before the fork: between fork and exec it only
-// makes system calls.
-Outcome RunRunner(const test::ScratchFolder& folder, const std::vector<std::string>& args) {
+// Runs the runner in folder (its current directory) with the arguments, under the address-space limit and
+// the limits given; no shell is involved. Everything the child needs is prepared before the fork: between
+// fork and exec it only makes system calls.
+Outcome RunRunner(const test::ScratchFolder& folder, const std::vector<std::string>& args,
+                  const RunnerLimits& limits = {}) {
     Outcome outcome;
     const std::string outPath = folder.File("stdout.txt"), errPath = folder.File("stderr.txt");
     const std::string directory = folder.Path().string();
@@ -77,14 +91,20 @@ Outcome RunRunner(const test::ScratchFolder& folder, const std::vector<std::stri
     std::vector<char*> envp;
     for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
     envp.push_back(nullptr);
+    const rlimit fileSize{limits.fileSize, limits.fileSize};
+    struct sigaction defaultAction {};
+    defaultAction.sa_handler = SIG_DFL;
     const pid_t pid = fork();
     if (pid == 0) {
         const rlimit limit{kRunnerAddressSpace, kRunnerAddressSpace};
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if ((kLimitAddressSpace && setrlimit(RLIMIT_AS, &limit) != 0) || chdir(directory.c_str()) != 0 ||
-            out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
+            out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
+            sigaction(SIGXFSZ, &defaultAction, nullptr) != 0 ||
+            (limits.fileSize != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &fileSize) != 0))
             _exit(126);
+        if (limits.guardSeconds > 0) alarm(limits.guardSeconds);  // kept across exec
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
@@ -92,6 +112,7 @@ Outcome RunRunner(const test::ScratchFolder& folder, const std::vector<std::stri
         int wstatus = 0;
         waitpid(pid, &wstatus, 0);
         outcome.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+        outcome.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
     }
     outcome.out = test::ReadFile(outPath);
     outcome.err = test::ReadFile(errPath);
@@ -401,6 +422,157 @@ TEST_F(VorlikRunTest, ReportChoicesOutOfRangeAreRefusedBeforeTheRun) {
         EXPECT_FALSE(FileExists(folder_.File("case.dat.out")));
         EXPECT_FALSE(FileExists(folder_.File("case.dat.log")));
     }
+}
+
+// Long enough for any refusal, even under the sanitizers; a runner that waits on a FIFO is ended by it.
+constexpr unsigned kHangGuardSeconds = 120;
+
+// A FIFO would hold the load for ever and /dev/zero never end; a file far beyond any case is refused before it
+// is read. The message names the file as for one that is missing, and nothing is saved.
+TEST_F(VorlikRunTest, ACaseOrImportThatIsNotARegularFileIsRefused) {
+    ASSERT_EQ(mkfifo(folder_.File("fifo.dat").c_str(), 0600), 0);
+    test::WriteFile(folder_.File("huge.dat"), "");
+    fs::resize_file(folder_.File("huge.dat"), kMaxTextFileBytes + 1);
+    fs::create_directory(folder_.File("folder.dat"));
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"fifo.dat"}, "fifo.dat: not a regular file\nvorlik-run: cannot read fifo.dat\n"},
+        {{"case.dat", "fifo.dat"}, "fifo.dat: not a regular file\nvorlik-run: cannot read fifo.dat\n"},
+        {{"/dev/zero"}, "/dev/zero: not a regular file\nvorlik-run: cannot read /dev/zero\n"},
+        {{"case.dat", "/dev/zero"}, "/dev/zero: not a regular file\nvorlik-run: cannot read /dev/zero\n"},
+        {{"case.dat", "folder.dat"}, "folder.dat: Is a directory\nvorlik-run: cannot read folder.dat\n"},
+        {{"huge.dat"}, "huge.dat: File too large\nvorlik-run: cannot read huge.dat\n"},
+        {{"case.dat", "huge.dat"}, "huge.dat: File too large\nvorlik-run: cannot read huge.dat\n"},
+    };
+    const std::string original = test::ReadFile(folder_.File("case.dat"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const Outcome run = RunRunner(folder_, c.args, {RLIM_INFINITY, kHangGuardSeconds});
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_TRUE(test::ReadFile(folder_.File("case.dat")) == original);
+        EXPECT_FALSE(FileExists(folder_.File("case.dat.out")));
+        EXPECT_FALSE(FileExists(folder_.File("case.dat.log")));
+    }
+    EXPECT_TRUE(fs::is_fifo(folder_.File("fifo.dat")));
+}
+
+// The input file of the run is not saved over a FIFO or a device: they stay as they are and nothing runs.
+TEST_F(VorlikRunTest, TheRunIsNotSavedOverSomethingThatIsNotARegularFile) {
+    const test::NotRegularFiles targets(folder_, "fifo.dat");
+    for (const std::string& target : targets.Paths()) {
+        SCOPED_TRACE(target);
+        const Outcome run = RunRunner(folder_, {"--save", target, "case.dat"}, {RLIM_INFINITY, kHangGuardSeconds});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, target + ": not a regular file\nvorlik-run: cannot write " + target + "\n");
+        EXPECT_FALSE(FileExists(target + ".log"));
+        EXPECT_FALSE(FileExists(target + ".out"));
+    }
+    EXPECT_TRUE(targets.LeftAlone());
+}
+
+// Under a file-size limit the result cannot be written: the run ends as on a full disk, with the message and
+// exit 1 instead of the signal, no temporary left, the earlier result and workbook as they were.
+TEST_F(VorlikRunTest, AFileSizeLimitFailsLikeAFullDisk) {
+    test::WriteFile(folder_.File("case.dat.out"), "an earlier result");
+    test::WriteFile(folder_.File("r.xlsx"), "an earlier workbook");
+    fs::create_directory(folder_.File("DATA"));  // the sample folder holds files beyond the limit
+    // Above the case, its log and standard output (each under 1 MB), below its result (3.4 MB).
+    constexpr rlim_t kLimit = rlim_t{2} << 20;
+    const Outcome run = RunRunner(folder_, {"--report", "r.xlsx", "case.dat"}, {kLimit, 0});
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, folder_.File("case.dat.out") +
+                           ": File too large\n致命：結果ファイルの書込に失敗しました。\n"
+                           "vorlik-run: the run did not complete\n");
+    EXPECT_EQ(test::ReadFile(folder_.File("case.dat.out")), "an earlier result");
+    EXPECT_EQ(test::ReadFile(folder_.File("r.xlsx")), "an earlier workbook");
+    EXPECT_EQ(test::FolderEntries(folder_.Path()),
+              (std::vector<std::string>{"DATA", "case.dat", "case.dat.log", "case.dat.out", "r.xlsx", "stderr.txt",
+                                        "stdout.txt"}));
+}
+
+// One run saved through symbolic links, shared by the tests below (a run takes a second or more): the input
+// file through a relative link into another folder, the result through a dangling link, the log through a
+// link to an older log.
+class VorlikRunLinkedTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!FileExists(RunnerPath())) return;
+        folder_ = std::make_unique<test::ScratchFolder>();
+        test::WriteFile(folder_->File("case.dat"), test::ReadFile(test::DataPath("analysis/pwr_run.dat")));
+        fs::create_directory(folder_->File("real"));
+        test::WriteFile(folder_->File("real/run.dat.log"), "an older log\r\n");
+        fs::create_symlink("real/run.dat", folder_->File("link.dat"));
+        fs::create_symlink("real/run.dat.out", folder_->File("link.dat.out"));
+        fs::create_symlink(folder_->File("real/run.dat.log"), folder_->File("link.dat.log"));
+        run_ = RunRunner(*folder_, {"--save", "link.dat", "case.dat"});
+    }
+    static void TearDownTestSuite() { folder_.reset(); }
+    void SetUp() override {
+        if (!folder_) GTEST_SKIP() << "vorlik-run is not built";
+        ASSERT_EQ(run_.status, 0) << run_.err;
+    }
+    static std::unique_ptr<test::ScratchFolder> folder_;
+    static Outcome run_;
+};
+
+std::unique_ptr<test::ScratchFolder> VorlikRunLinkedTest::folder_;
+Outcome VorlikRunLinkedTest::run_;
+
+TEST_F(VorlikRunLinkedTest, EachFileGoesThroughItsLinkAndTheLinksStay) {
+    EXPECT_EQ(fs::read_symlink(folder_->File("link.dat")), "real/run.dat");
+    EXPECT_EQ(fs::read_symlink(folder_->File("link.dat.out")), "real/run.dat.out");
+    EXPECT_EQ(fs::read_symlink(folder_->File("link.dat.log")), folder_->File("real/run.dat.log"));
+    EXPECT_EQ(test::FolderEntries(folder_->File("real")),
+              (std::vector<std::string>{"run.dat", "run.dat.log", "run.dat.out"}));
+    EXPECT_EQ(test::FolderEntries(folder_->Path()),
+              (std::vector<std::string>{"DATA", "case.dat", "link.dat", "link.dat.log", "link.dat.out", "real",
+                                        "stderr.txt", "stdout.txt"}));
+    // The input file names the result by the path the run was saved under.
+    const std::string input = FromCp932(test::ReadFile(folder_->File("real/run.dat")));
+    EXPECT_NE(input.find("result_file           " + folder_->File("link.dat.out") + "\r\n"), std::string::npos);
+    const std::string result = test::ReadFile(folder_->File("real/run.dat.out"));
+    ASSERT_GE(result.size(), 8u);
+    double version = 0;
+    std::memcpy(&version, result.data(), sizeof version);
+    EXPECT_EQ(version, kResultFileVersion);
+    const std::vector<std::string> log = SplitLines(FromCp932(test::ReadFile(folder_->File("real/run.dat.log"))));
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().rfind("計算終了　", 0), 0u);
+}
+
+// The workbook is written like the result: under a file-size limit it fails as on a full disk, and the
+// earlier workbook stays.
+TEST_F(VorlikRunLinkedTest, AWorkbookUnderAFileSizeLimitFailsLikeAFullDisk) {
+    test::WriteFile(folder_->File("r.xlsx"), "an earlier workbook");
+    const std::vector<std::string> before = test::FolderEntries(folder_->Path());
+    // Above what the report prints, below the workbook (over 200 KB).
+    const Outcome run = RunRunner(*folder_, {"--from-results", "--report", "r.xlsx", "link.dat"}, {64 << 10, 0});
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("\nr.xlsx: File too large\n"), std::string::npos) << run.err;
+    EXPECT_EQ(test::ReadFile(folder_->File("r.xlsx")), "an earlier workbook");
+    EXPECT_EQ(test::FolderEntries(folder_->Path()), before);
+    fs::remove(folder_->File("r.xlsx"));
+}
+
+// A run stopped after it saved its input file leaves that file beside the result of the run before. The
+// runner does not report those results under the new case.
+TEST_F(VorlikRunLinkedTest, ResultsOfAnotherInputFileAreRefused) {
+    const std::string bytes = test::ReadFile(folder_->File("real/run.dat"));
+    test::WriteFile(folder_->File("changed.dat"), bytes + "comment line added after the run\r\n");
+    const Outcome run = RunRunner(*folder_, {"--from-results", "--report", "changed.xlsx", "changed.dat"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "指定のデータは結果ファイルを含みます。\r結果ファイルを読み込みますか？\n-> はい\n"
+                       "vorlik-run: 入力データの改竄を検出しました。（結果ファイル：" +
+                           folder_->File("link.dat.out") + "、入力データファイル：changed.dat）\n");
+    EXPECT_FALSE(FileExists(folder_->File("changed.xlsx")));
+    fs::remove(folder_->File("changed.dat"));
 }
 
 }  // namespace

@@ -339,7 +339,7 @@ TEST_F(ResultFileTest, AMissingLogIsStoredAsTheEndAlone) {
     EXPECT_EQ(test::ReadFile(logPath_), "");
 }
 
-TEST_F(ResultFileTest, AFailedWriteIsReportedAndLeavesNoResultFile) {
+TEST_F(ResultFileTest, AFailedWriteIsReportedAndKeepsTheEarlierFile) {
     test::FillRunResults(Doc(), 1);
     const std::string missingFolder = folder_.File("no-such-folder/case.dat.out");
     EXPECT_FALSE(SaveResultFile(Doc(), missingFolder));
@@ -348,14 +348,51 @@ TEST_F(ResultFileTest, AFailedWriteIsReportedAndLeavesNoResultFile) {
     EXPECT_EQ(ui->Texts("changelog").back(), kResultFileWriteFailedMessage);
     EXPECT_FALSE(ui->Texts("file-error").empty());
 
-    // A result of an earlier run at the path must not pass for this run's: a name one byte too long for
-    // the temporary file of the write leaves the old file in place only until the failure is seen.
+    // As after every failed write, the file of an earlier run stays as it was and no temporary is left (a
+    // result of another input is refused or questioned by its stored hash when it is loaded). A name one
+    // byte too long for the temporary file makes the write fail.
     ui->Clear();
     const std::string longName = folder_.File(std::string(250, 'r') + ".out");
     test::WriteFile(longName, "an earlier result");
+    const std::vector<std::string> before = test::FolderEntries(folder_.Path());
     EXPECT_FALSE(SaveResultFile(Doc(), longName));
-    EXPECT_FALSE(FileExists(longName));
+    EXPECT_EQ(test::ReadFile(longName), "an earlier result");
+    EXPECT_EQ(test::FolderEntries(folder_.Path()), before);
     EXPECT_EQ(ui->Texts("message").back(), kResultFileWriteFailedMessage);
+}
+
+// Through a symbolic link the result goes to the link's file and the link stays; results that are not fit
+// to be written remove that file, not the link.
+TEST_F(ResultFileTest, AResultThroughASymbolicLinkWritesItsTarget) {
+    fs::create_directory(folder_.File("real"));
+    test::WriteFile(folder_.File("real/kept.out"), "an earlier result");
+    fs::create_symlink("real/kept.out", resultPath_);
+    const std::string bytes = SaveFilledRun();
+    EXPECT_EQ(test::ReadFile(folder_.File("real/kept.out")), bytes);
+    EXPECT_EQ(fs::read_symlink(resultPath_), "real/kept.out");
+    EXPECT_EQ(test::FolderEntries(folder_.File("real")), std::vector<std::string>{"kept.out"});
+    ASSERT_EQ(Load(resultPath_), 1);
+
+    Doc().CurrentResults->FailureFrequency99[0] = std::numeric_limits<double>::infinity();
+    EXPECT_FALSE(SaveResultFile(Doc(), ""));
+    EXPECT_FALSE(fs::exists(folder_.File("real/kept.out")));
+    EXPECT_EQ(fs::read_symlink(resultPath_), "real/kept.out");
+}
+
+// A FIFO (with a reader waiting on it) or a device at the result path is neither replaced nor written.
+TEST_F(ResultFileTest, AResultPathThatIsNotARegularFileIsRefusedAndLeftAlone) {
+    test::FillRunResults(Doc(), 1);
+    const test::NotRegularFiles targets(folder_, "fifo.out");
+    const std::vector<std::string> before = test::FolderEntries(folder_.Path());
+    for (const std::string& path : targets.Paths()) {
+        SCOPED_TRACE(path);
+        ui->Clear();
+        EXPECT_FALSE(SaveResultFile(Doc(), path));
+        EXPECT_EQ(ui->Texts("message").back(), kResultFileWriteFailedMessage);
+        EXPECT_EQ(ui->Texts("file-error").back(), path + ": not a regular file");
+    }
+    EXPECT_TRUE(targets.LeftAlone());
+    EXPECT_EQ(test::FolderEntries(folder_.Path()), before);
 }
 
 // The loader refuses a file with a number that is not finite in it; so such results are never written, and
