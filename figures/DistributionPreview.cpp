@@ -27,11 +27,6 @@ void ShowAlone(FigureCanvas& canvas, const QRect& rect, DistributionPreviewResul
 
 }  // namespace
 
-RandomEngine& PreviewRandomEngine() {
-    static RandomEngine engine(kDefaultRandomSeed);
-    return engine;
-}
-
 DistributionPreviewResult DrawDistributionPreview(FigureCanvas& canvas, const std::string& text,
                                                   const std::string& maximum, const std::string& minimum,
                                                   const std::string& message, const QRect& rect,
@@ -40,8 +35,11 @@ DistributionPreviewResult DrawDistributionPreview(FigureCanvas& canvas, const st
     QPainter& painter = canvas.Painter();
     painter.fillRect(rect, QColor(255, 255, 255));
 
-    RandomEngine& engine = PreviewRandomEngine();
-    // Anything inside that draws without an engine argument must not reach the run's engine either.
+    // Each drawing has a stream of its own from a fixed start: a picture depends on its variable and the
+    // sampling scheme alone, never on the previews drawn before it, so the page, the preview and the report
+    // show the same histogram. Anything inside that draws without an engine argument takes this stream too,
+    // never the run's.
+    RandomEngine engine(kDefaultRandomSeed);
     ScopedRandomEngine bound(engine);
     RandomVariable variable;
     variable.Reset(RandomVariableType::Normal);

@@ -1,7 +1,7 @@
 #pragma once
 // The sampled histogram beside the distribution editor and in the report: draws the variable (with its
-// limits and the run's sampling scheme) from an engine of its own and shows 50 bars with the statistics of
-// the accepted draws.
+// limits and the run's sampling scheme) from an engine of its own, started afresh at seed 5489 for every
+// drawing, and shows 50 bars with the statistics of the accepted draws.
 #include <QImage>
 #include <QRect>
 #include <array>
@@ -37,9 +37,6 @@ struct DistributionPreviewResult {
     std::vector<std::string> Labels;
     PlotFrame Frame;  // the histogram's frame
 };
-
-// The preview's engine: seeded 5489 when first used, advanced by every drawing, never the run's.
-RandomEngine& PreviewRandomEngine();
 
 // Draws into rect of canvas. latinHypercube: the run's sampling scheme (Latin hypercube when true).
 DistributionPreviewResult DrawDistributionPreview(FigureCanvas& canvas, const std::string& text,

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -134,9 +135,11 @@ std::string AnchorCell(int column, int row) {
                    column, kAnchorOffset, row, kAnchorOffset);
 }
 
-// A range such as "$A$3:$A$2" whose end lies before its start holds no cell; a spreadsheet program reads
-// it as the cells between both ends, so a series over it would draw whatever stands there.
-bool IsReversedRange(const std::string& range) {
+// The corners of a range such as "$A$3:$A$51" (1-based); false for any other text.
+struct CellRange {
+    long fromColumn = 0, fromRow = 0, toColumn = 0, toRow = 0;
+};
+bool ParseRange(const std::string& range, CellRange& out) {
     const auto cell = [](const std::string& text, long& column, long& row) {
         size_t i = 0;
         if (i < text.size() && text[i] == '$') ++i;
@@ -152,19 +155,48 @@ bool IsReversedRange(const std::string& range) {
     };
     const size_t colon = range.find(':');
     if (colon == std::string::npos) return false;
-    long fromColumn, fromRow, toColumn, toRow;
-    if (!cell(range.substr(0, colon), fromColumn, fromRow) || !cell(range.substr(colon + 1), toColumn, toRow))
-        return false;
-    return toColumn < fromColumn || toRow < fromRow;
+    return cell(range.substr(0, colon), out.fromColumn, out.fromRow) &&
+           cell(range.substr(colon + 1), out.toColumn, out.toRow);
+}
+
+// A range whose end lies before its start holds no cell; a spreadsheet program reads it as the cells between
+// both ends, so a series over it would draw whatever stands there.
+bool IsReversedRange(const std::string& range) {
+    CellRange r;
+    return ParseRange(range, r) && (r.toColumn < r.fromColumn || r.toRow < r.fromRow);
+}
+
+// True when some position of the two ranges holds a number in both, as a scatter series needs to draw a
+// point; the cells of each range are taken row by row. A range of another form counts as holding numbers.
+bool DrawsAPoint(const NumberCells& numbers, const std::string& xRange, const std::string& yRange) {
+    CellRange x, y;
+    if (!ParseRange(xRange, x) || !ParseRange(yRange, y)) return true;
+    const long xWidth = x.toColumn - x.fromColumn + 1, yWidth = y.toColumn - y.fromColumn + 1;
+    const long count = std::min(xWidth * (x.toRow - x.fromRow + 1), yWidth * (y.toRow - y.fromRow + 1));
+    for (long k = 0; k < count; ++k) {
+        // Rows only grow along a range: past the last row with a number, no later position has one.
+        if (x.fromRow + k / xWidth > numbers.LastRow() || y.fromRow + k / yWidth > numbers.LastRow()) break;
+        if (numbers.Has(static_cast<int>(x.fromColumn + k % xWidth), static_cast<int>(x.fromRow + k / xWidth)) &&
+            numbers.Has(static_cast<int>(y.fromColumn + k % yWidth), static_cast<int>(y.fromRow + k / yWidth)))
+            return true;
+    }
+    return false;
 }
 
 // Line colours of a chart's series by their index (a series written without line properties is drawn as no
 // line by some spreadsheet programs); sixteen, so that the thirteen transients of the sample differ on the
-// conditional-probability charts.
+// conditional-probability charts by colour alone.
 const char* const kSeriesColours[] = {"1F4E9A", "E0661A", "2E8B3A", "C8202E", "7A4DB0", "8B5A2B",
                                       "D9479B", "5F5F5F", "A3A017", "1A9FB8", "6FA8DC", "F2B705",
                                       "00897B", "9C1A5C", "7CB342", "000000"};
+// Past the colours, the same colours again with the next dash pattern, the most distinct first; past the
+// patterns, with the next marker symbol.
+const char* const kSeriesDashes[] = {"solid",   "dash",      "sysDot",        "dashDot", "lgDash",    "lgDashDotDot",
+                                     "sysDash", "lgDashDot", "sysDashDotDot", "dot",     "sysDashDot"};
+const char* const kSeriesMarkers[] = {"none", "circle", "square", "diamond", "triangle",
+                                      "x",    "star",   "plus",   "dash",    "dot"};
 constexpr int kSeriesLineWidth = 19050;  // EMU, 1.5 point
+constexpr int kMarkerLineWidth = 9525;   // EMU, 0.75 point
 
 const char kWhiteFill[] = "<c:spPr><a:solidFill><a:srgbClr val=\"FFFFFF\"/></a:solidFill></c:spPr>";
 
@@ -342,19 +374,40 @@ ChartPart::ChartPart(int number, RichText title, std::string sheetName)
 void ChartPart::AddSeries(const std::string& nameReference, const std::string& xRange, const std::string& yRange,
                           int index, const std::string& sheetName) {
     if (IsReversedRange(xRange) || IsReversedRange(yRange)) return;
-    const std::string& sheet = sheetName.empty() ? sheetName_ : sheetName;
-    const int colours = static_cast<int>(sizeof kSeriesColours / sizeof kSeriesColours[0]);
-    const char* colour = kSeriesColours[(index % colours + colours) % colours];
-    series_ += CFormat("<c:ser><c:idx val=\"%d\"/><c:order val=\"%d\"/>", index, index);
-    series_ += "<c:tx><c:strRef><c:f>" + SheetReference(sheet, nameReference) + "</c:f></c:strRef></c:tx>";
-    series_ += CFormat("<c:spPr><a:ln w=\"%d\"><a:solidFill><a:srgbClr val=\"%s\"/></a:solidFill>"
-                       "<a:prstDash val=\"solid\"/></a:ln></c:spPr>",
-                       kSeriesLineWidth, colour);
-    series_ += "<c:marker><c:symbol val=\"none\"/></c:marker>";
-    series_ += "<c:xVal><c:numRef><c:f>" + SheetReference(sheet, xRange) + "</c:f></c:numRef></c:xVal>";
-    series_ += "<c:yVal><c:numRef><c:f>" + SheetReference(sheet, yRange) + "</c:f></c:numRef></c:yVal>";
-    series_ += "<c:smooth val=\"0\"/></c:ser>";
+    series_.push_back({nameReference, xRange, yRange, sheetName.empty() ? sheetName_ : sheetName, index});
 }
+
+SeriesLook SeriesLookOf(int index) {
+    constexpr int colours = sizeof kSeriesColours / sizeof kSeriesColours[0];
+    constexpr int dashes = sizeof kSeriesDashes / sizeof kSeriesDashes[0];
+    constexpr int markers = sizeof kSeriesMarkers / sizeof kSeriesMarkers[0];
+    constexpr int looks = colours * dashes * markers;
+    const int n = (index % looks + looks) % looks;
+    return {kSeriesColours[n % colours], kSeriesDashes[n / colours % dashes], kSeriesMarkers[n / (colours * dashes)]};
+}
+
+namespace {
+
+std::string SeriesXml(const std::string& name, const std::string& x, const std::string& y, const std::string& sheet,
+                      int index) {
+    const SeriesLook look = SeriesLookOf(index);
+    const std::string fill = "<a:solidFill><a:srgbClr val=\"" + look.colour + "\"/></a:solidFill>";
+    std::string xml = CFormat("<c:ser><c:idx val=\"%d\"/><c:order val=\"%d\"/>", index, index);
+    xml += "<c:tx><c:strRef><c:f>" + SheetReference(sheet, name) + "</c:f></c:strRef></c:tx>";
+    xml += CFormat("<c:spPr><a:ln w=\"%d\">", kSeriesLineWidth) + fill + "<a:prstDash val=\"" + look.dash +
+           "\"/></a:ln></c:spPr>";
+    if (look.marker == "none") {
+        xml += "<c:marker><c:symbol val=\"none\"/></c:marker>";
+    } else {
+        xml += "<c:marker><c:symbol val=\"" + look.marker + "\"/><c:size val=\"5\"/><c:spPr>" + fill +
+               CFormat("<a:ln w=\"%d\">", kMarkerLineWidth) + fill + "</a:ln></c:spPr></c:marker>";
+    }
+    xml += "<c:xVal><c:numRef><c:f>" + SheetReference(sheet, x) + "</c:f></c:numRef></c:xVal>";
+    xml += "<c:yVal><c:numRef><c:f>" + SheetReference(sheet, y) + "</c:f></c:numRef></c:yVal>";
+    return xml + "<c:smooth val=\"0\"/></c:ser>";
+}
+
+}  // namespace
 
 void ChartPart::WriteAxes(const RichText& xTitle, const RichText& yTitle, const AxisBounds& x, const AxisBounds& y,
                           int yScientific) {
@@ -387,7 +440,7 @@ void ChartPart::WriteAxes(const RichText& xTitle, const RichText& yTitle, const 
              "</c:valAx>";
 }
 
-std::string ChartPart::Xml() const {
+std::string ChartPart::Xml(const std::function<const NumberCells*(const std::string&)>& numbersOf) const {
     std::string xml = kDeclaration;
     xml += std::string("<c:chartSpace xmlns:c=\"") + kChartNs + "\" xmlns:a=\"" + kDrawingMainNs + "\" xmlns:r=\"" +
            kRelNs + "\" xmlns:c16r2=\"" + kChartExtensionNs + "\"><c:roundedCorners val=\"0\"/><c:chart>";
@@ -401,7 +454,11 @@ std::string ChartPart::Xml() const {
         xml += "<c:autoTitleDeleted val=\"1\"/>";
     }
     xml += "<c:plotArea><c:layout/><c:scatterChart><c:scatterStyle val=\"lineMarker\"/><c:varyColors val=\"0\"/>";
-    xml += series_;
+    for (const Series& series : series_) {
+        const NumberCells* numbers = numbersOf ? numbersOf(series.sheet) : nullptr;
+        if (numbers && !DrawsAPoint(*numbers, series.x, series.y)) continue;
+        xml += SeriesXml(series.name, series.x, series.y, series.sheet, series.index);
+    }
     if (axes_.empty()) {
         // Axes never written: both axes with automatic scaling and no titles, so the chart stays readable.
         ChartPart copy(*this);
@@ -421,6 +478,26 @@ std::string ChartPart::Xml() const {
     return xml;
 }
 
+// NumberCells ---------------------------------------------------------------------------------------------
+
+void NumberCells::Mark(int column, int row) {
+    if (column < 1) return;
+    lastRow_ = std::max(lastRow_, row);
+    if (runs_.size() < static_cast<size_t>(column)) runs_.resize(static_cast<size_t>(column));
+    auto& runs = runs_[static_cast<size_t>(column) - 1];
+    if (!runs.empty() && runs.back().second + 1 >= row) runs.back().second = std::max(runs.back().second, row);
+    else runs.emplace_back(row, row);
+}
+
+bool NumberCells::Has(int column, int row) const {
+    if (column < 1 || static_cast<size_t>(column) > runs_.size()) return false;
+    const auto& runs = runs_[static_cast<size_t>(column) - 1];
+    // The first run that ends at or after row.
+    const auto it = std::lower_bound(runs.begin(), runs.end(), row,
+                                     [](const std::pair<int, int>& run, int r) { return run.second < r; });
+    return it != runs.end() && it->first <= row;
+}
+
 // SheetPart -----------------------------------------------------------------------------------------------
 
 SheetPart::SheetPart(int number, std::string name, int headerRows)
@@ -428,23 +505,40 @@ SheetPart::SheetPart(int number, std::string name, int headerRows)
 
 void SheetPart::OpenRowForCell() {
     if (!rowOpen_) {
-        data_ += "<row>";
-        rowOpen_ = true;
         if (rows_ == 0) rows_ = 1;
+        rowText_ = std::to_string(rows_);
+        data_ += "<row r=\"" + rowText_ + "\">";
+        rowOpen_ = true;
+        column_ = 0;
     }
 }
 
 void SheetPart::NextRow() {
     OpenRowForCell();
-    data_ += "</row><row>";
     ++rows_;
+    rowText_ = std::to_string(rows_);
+    data_ += "</row><row r=\"" + rowText_ + "\">";
+    column_ = 0;
+}
+
+void SheetPart::OpenCell(int style) {
+    OpenRowForCell();
+    ++column_;
+    if (static_cast<size_t>(column_) > columnNames_.size()) columnNames_.push_back(ColumnName(column_));
+    data_ += "<c r=\"";
+    data_ += columnNames_[static_cast<size_t>(column_) - 1];
+    data_ += rowText_;
+    data_ += "\" s=\"";
+    data_ += std::to_string(style);
+    data_ += '"';
 }
 
 void SheetPart::WriteCell(int style, const std::string& text, int isText) {
     if (isText == 0) {
         if (IsFiniteNumberText(text)) {
-            OpenRowForCell();
-            data_ += CFormat("<c s=\"%d\"><v>", style) + text + "</v></c>";
+            OpenCell(style);
+            MarkNumber();
+            data_ += "><v>" + text + "</v></c>";
             return;
         }
         std::string lower;
@@ -465,11 +559,8 @@ void SheetPart::WriteCell(int style, const std::string& text, int isText) {
             return;
         }
     }
-    OpenRowForCell();
-    data_ += "<c s=\"";
-    data_ += std::to_string(style);
-    data_ += HasEdgeBlank(text) ? "\" t=\"inlineStr\"><is><r><t xml:space=\"preserve\">"
-                                : "\" t=\"inlineStr\"><is><r><t>";
+    OpenCell(style);
+    data_ += HasEdgeBlank(text) ? " t=\"inlineStr\"><is><r><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><r><t>";
     AppendEscaped(data_, text);
     data_ += "</t></r></is></c>";
 }
@@ -485,8 +576,8 @@ void SheetPart::WriteText(int style, const RichText& text) {
         else kept.Append(run.text.substr(0, head));
         if (head < run.text.size()) break;
     }
-    OpenRowForCell();
-    data_ += CFormat("<c s=\"%d\" t=\"inlineStr\"><is>", style) + CellRuns(kept) + "</is></c>";
+    OpenCell(style);
+    data_ += " t=\"inlineStr\"><is>" + CellRuns(kept) + "</is></c>";
 }
 
 void SheetPart::WriteNumber(int style, double value) {
@@ -494,18 +585,20 @@ void SheetPart::WriteNumber(int style, double value) {
         WriteEmpty(style);
         return;
     }
-    OpenRowForCell();
-    data_ += CFormat("<c s=\"%d\"><v>", style) + FormatExact(value) + "</v></c>";
+    OpenCell(style);
+    MarkNumber();
+    data_ += "><v>" + FormatExact(value) + "</v></c>";
 }
 
 void SheetPart::WriteEmpty(int style) {
-    OpenRowForCell();
-    data_ += CFormat("<c s=\"%d\"/>", style);
+    OpenCell(style);
+    data_ += "/>";
 }
 
 void SheetPart::WriteFormulaCell(const std::string& formula) {
-    OpenRowForCell();
-    data_ += CFormat("<c s=\"%d\"><f>", static_cast<int>(Boxed)) + EscapeXml(formula) + "</f></c>";
+    OpenCell(Boxed);
+    MarkNumber();  // what it computes may be a number
+    data_ += "><f>" + EscapeXml(formula) + "</f></c>";
 }
 
 void SheetPart::SetColumnWidth(int first, int last, int width) {
@@ -650,14 +743,21 @@ void WorkbookWriter::CloseSheet() {
         parts_.emplace_back(CFormat("xl/drawings/_rels/drawing%d.xml.rels", n),
                             std::string(kDeclaration) + "<Relationships xmlns=\"" + kPackageRelNs + "\">" +
                                 drawing_->relationships + "</Relationships>");
+        const auto numbersOf = [this](const std::string& name) -> const NumberCells* {
+            if (name == sheet_->Name()) return &sheet_->numbers_;
+            for (const auto& [sheetName, numbers] : sheetNumbers_)
+                if (sheetName == name) return &numbers;
+            return nullptr;
+        };
         for (const auto& chart : drawing_->charts) {
             const int k = chart->Number();
-            parts_.emplace_back(CFormat("xl/charts/chart%d.xml", k), chart->Xml());
+            parts_.emplace_back(CFormat("xl/charts/chart%d.xml", k), chart->Xml(numbersOf));
             parts_.emplace_back(CFormat("xl/charts/_rels/chart%d.xml.rels", k),
                                 std::string(kDeclaration) + "<Relationships xmlns=\"" + kPackageRelNs + "\"/>");
         }
     }
     drawing_.reset();
+    sheetNumbers_.emplace_back(sheet_->Name(), std::move(sheet_->numbers_));
     sheet_.reset();
 }
 
@@ -721,7 +821,10 @@ std::string StylesXml() {
     xml += "</fills><borders count=\"2\"><border/><border>";
     for (const char* side : {"left", "right", "top", "bottom"})
         xml += std::string("<") + side + " style=\"thin\"><color indexed=\"64\"/></" + side + ">";
-    xml += "<diagonal/></border></borders><cellXfs count=\"10\"><xf/>";
+    // The one named style, Normal, that spreadsheet programs expect; every cell format builds on it. No format
+    // names a font: a font reference would replace each program's default font by the empty font 0.
+    xml += "<diagonal/></border></borders><cellStyleXfs count=\"1\"><xf fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+           "<cellXfs count=\"10\"><xf fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
     struct Format {
         int fill, border;
         const char* alignment;
@@ -737,10 +840,14 @@ std::string StylesXml() {
         {0, 0, "vertical=\"center\" horizontal=\"right\""},
         {2, 1, "vertical=\"center\" wrapText=\"1\""},
     };
+    // What a format sets beyond the Normal style is marked applied, as programs that honour the marks expect.
     for (const Format& format : kFormats)
-        xml += CFormat("<xf fillId=\"%d\" borderId=\"%d\"><alignment %s/></xf>", format.fill, format.border,
-                       format.alignment);
-    return xml + "</cellXfs></styleSheet>";
+        xml += CFormat("<xf fillId=\"%d\" borderId=\"%d\" xfId=\"0\"%s%s "
+                       "applyAlignment=\"1\"><alignment %s/></xf>",
+                       format.fill, format.border, format.fill ? " applyFill=\"1\"" : "",
+                       format.border ? " applyBorder=\"1\"" : "", format.alignment);
+    return xml + "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+                 "</styleSheet>";
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 //
 // Use per sheet: AddSheet; optionally SetColumnWidth; cells (the first cell opens row 1, NextRow opens the
 // next row); optionally MergeCells; optionally pictures (AddPicture, then SetPicture with the PNG bytes) and
-// charts (AddChart, AddSeries per series, WriteAxes); CloseSheet. Then Finish.
+// charts (AddChart, AddSeries per series, WriteAxes); CloseSheet. Then Finish. Every row and cell carries its
+// reference (r="3", r="B3"): some spreadsheet programs place no cell without one.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -79,13 +80,29 @@ struct AxisBounds {
 
 class WorkbookWriter;
 
+// Where a sheet holds numbers: per column, the runs of rows whose cell there is a number (or a formula).
+class NumberCells {
+public:
+    // Rows arrive in ascending order within a column, as a sheet is written.
+    void Mark(int column, int row);
+    bool Has(int column, int row) const;
+    int LastRow() const { return lastRow_; }  // 0 when there is none
+
+private:
+    std::vector<std::vector<std::pair<int, int>>> runs_;  // [column - 1] -> (first row, last row)
+    int lastRow_ = 0;
+};
+
 // One scatter chart with lines and no markers; its series refer to cell ranges.
 class ChartPart {
 public:
     // nameReference one cell ("$I$2"), the ranges one column each ("$I$3:$I$51"); an empty sheet name
-    // means the sheet the chart stands on. A series whose x or y range is empty (its end before its start,
-    // "$A$3:$A$2") is left out; a chart left without series is still written, a titled frame without curves.
-    // Each series is a solid line in the colour its index picks from a fixed palette.
+    // means the sheet the chart stands on. A series that would draw no point is left out when the chart is
+    // written: its x or y range is empty (its end before its start, "$A$3:$A$2"), or no position of the two
+    // ranges holds a number in both (every cell empty or a text such as "---") on a sheet written so far. A
+    // chart left without series is still written, a titled frame without curves.
+    // Each series is a line whose look its index picks (SeriesLookOf), so series of different indices look
+    // different.
     void AddSeries(const std::string& nameReference, const std::string& xRange, const std::string& yRange,
                    int index, const std::string& sheetName = std::string());
     // yScientific non-zero: the left axis shows numbers as 0.0E+00.
@@ -93,18 +110,32 @@ public:
                    int yScientific);
 
     int Number() const { return number_; }
-    std::string Xml() const;
+    // The chart part; numbersOf gives the number cells of a sheet by name, null for a sheet not written.
+    std::string Xml(const std::function<const NumberCells*(const std::string&)>& numbersOf = nullptr) const;
 
 private:
     friend class WorkbookWriter;
     ChartPart(int number, RichText title, std::string sheetName);
+    struct Series {
+        std::string name, x, y, sheet;
+        int index;
+    };
 
     int number_;
     RichText title_;
     std::string sheetName_;
-    std::string series_;
+    std::vector<Series> series_;
     std::string axes_;
 };
+
+// How series `index` of a chart is drawn: a colour of a palette of 16, then, every 16 series, the next of 11
+// dash patterns, then, every 176, the next of 10 marker symbols ("none" first): 1,760 looks, all different.
+struct SeriesLook {
+    std::string colour;  // RRGGBB
+    std::string dash;    // a preset dash name ("solid", "dash", ...)
+    std::string marker;  // a marker symbol name ("none", "circle", ...)
+};
+SeriesLook SeriesLookOf(int index);
 
 // The most UTF-16 units a spreadsheet program keeps in one cell.
 constexpr size_t CellTextLimit = 32767;
@@ -138,6 +169,9 @@ private:
     friend class WorkbookWriter;
     SheetPart(int number, std::string name, int headerRows);
     void OpenRowForCell();
+    // Opens the next cell of the row: "<c r=\"B3\" s=\"1\"", without the closing bracket.
+    void OpenCell(int style);
+    void MarkNumber() { numbers_.Mark(column_, rows_); }
     std::string Xml(bool hasDrawing) const;
     std::string RelationshipsXml(bool hasDrawing) const;
 
@@ -149,6 +183,10 @@ private:
     std::string merges_;
     int rows_ = 0;
     bool rowOpen_ = false;
+    int column_ = 0;               // cells written in the open row
+    std::string rowText_;          // its number, for the cell references
+    std::vector<std::string> columnNames_;  // letters of columns met so far
+    NumberCells numbers_;
 };
 
 // A failure of a part of the report that leaves it unusable; the report is abandoned.
@@ -216,6 +254,8 @@ private:
     std::vector<std::string> sheetNames_;
     std::vector<int> drawingSheets_;
     std::vector<int> chartNumbers_;
+    // Where the closed sheets hold numbers, by sheet name, for the series that refer to them.
+    std::vector<std::pair<std::string, NumberCells>> sheetNumbers_;
     // Finished parts in the order they were closed.
     std::vector<std::pair<std::string, std::string>> parts_;
     std::vector<Picture> pictures_;

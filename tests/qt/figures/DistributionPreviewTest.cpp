@@ -184,13 +184,54 @@ TEST(DistributionPreview, NonFiniteAndHugeValuesBinWithoutFault) {
 TEST(DistributionPreview, NeverAdvancesTheRunsEngine) {
     const RandomEngine before = theApp.RandomEngine;
     const RandomEngine defaultBefore = DefaultRandomEngine();
-    const RandomEngine previewBefore = PreviewRandomEngine();
     Draw("nor 0 1", "0", "", "", true);
     Draw("Table 2 0 1 0.4 2 0.6");
     Draw("wei 10 2");
     EXPECT_TRUE(theApp.RandomEngine == before);
     EXPECT_TRUE(DefaultRandomEngine() == defaultBefore);
-    EXPECT_FALSE(PreviewRandomEngine() == previewBefore);
+}
+
+// Each drawing starts a stream of its own: the histogram of a variable, and its picture, are the same
+// whatever previews were drawn before and whatever the size of the area (the page's or the report's).
+TEST(DistributionPreview, AVariableGivesTheSameHistogramWhateverWasDrawnBefore) {
+    struct Case {
+        const char* text;
+        const char* maximum;
+        bool latinHypercube;
+    };
+    const Case cases[] = {{"nor 7e-06 1e-06", "", false},
+                          {"nor 0 1", "0.5", true},
+                          {"Table 2 0 1 0.4 2 0.6", "", false},
+                          {"log 10 0.5", "", true},
+                          {"wei 10 2", "", false}};
+    std::vector<Preview> alone;
+    std::vector<QImage> pictures;
+    for (const Case& c : cases) {
+        alone.push_back(Draw(c.text, c.maximum, "", "", c.latinHypercube));
+        pictures.push_back(RenderDistributionPreview(c.text, c.maximum, "", 250, "", c.latinHypercube));
+    }
+    // Again, after another preview and in the reverse order, and into a larger area.
+    Draw("uni 0 1");
+    for (size_t i = std::size(cases); i-- > 0;) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.text);
+        const Preview again = Draw(c.text, c.maximum, "", "", c.latinHypercube);
+        EXPECT_EQ(again.result.Bins, alone[i].result.Bins);
+        EXPECT_EQ(again.result.Accepted, alone[i].result.Accepted);
+        EXPECT_EQ(again.result.Labels, alone[i].result.Labels);
+        EXPECT_TRUE(again.image == alone[i].image);
+        EXPECT_TRUE(RenderDistributionPreview(c.text, c.maximum, "", 250, "", c.latinHypercube) == pictures[i]);
+
+        QImage large = WhiteImage(520, 410);
+        FigureCanvas canvas(large);
+        const DistributionPreviewResult wide =
+            DrawDistributionPreview(canvas, c.text, c.maximum, "", "", large.rect(), c.latinHypercube);
+        canvas.End();
+        EXPECT_EQ(wide.Bins, alone[i].result.Bins);
+        EXPECT_EQ(wide.Labels, alone[i].result.Labels);
+    }
+    // Different variables still draw different histograms.
+    EXPECT_NE(alone[0].result.Bins, alone[4].result.Bins);
 }
 
 TEST(DistributionPreview, SavesAPictureThreeHundredFiftyWide) {

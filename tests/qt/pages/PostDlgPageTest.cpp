@@ -17,6 +17,7 @@
 #include "analysis/ResultFile.h"
 #include "core/VorlikApp.h"
 #include "model/CrackInstance.h"
+#include "figures/DistributionPreview.h"
 #include "pages/PageHost.h"
 #include "pages/PostDlgPage.h"
 #include "platform/FileIO.h"
@@ -404,6 +405,10 @@ protected:
         fs::create_directory(folder_->Path() / "out");
         test::WriteFile(folder_->File("case.dat"), test::ReadFile(test::DataPath("analysis/pwr_run.dat")));
         run_ = test::RunProcess(runner, {"case.dat"}, folder_->Path().string());
+        // The runner's report of the same results, for the page's to equal.
+        if (run_.status == 0)
+            runnerReport_ = test::RunProcess(runner, {"--from-results", "--report", "runner.xlsx", "case.dat"},
+                                             folder_->Path().string());
     }
     static void TearDownTestSuite() { folder_.reset(); }
     void SetUp() override {
@@ -411,6 +416,7 @@ protected:
         ASSERT_EQ(run_.status, 0) << run_.err;
         workingBefore_ = theApp.WorkingDirectory;
         theApp.WorkingDirectory = folder_->Path().string();
+        theApp.RecordMaxThreads();  // as the window program does on its start
         InstallResultFileHandlers();
         InputDocument& document = theApp.InputDocument;
         document.ResetDocument(1);
@@ -431,7 +437,7 @@ protected:
     }
 
     static std::unique_ptr<test::ScratchFolder> folder_;
-    static test::ProcessOutcome run_;
+    static test::ProcessOutcome run_, runnerReport_;
     std::string workingBefore_;
     ScopedRecordingUi ui_;
     RecordingHost host;
@@ -440,6 +446,7 @@ protected:
 
 std::unique_ptr<test::ScratchFolder> PostPageReport::folder_;
 test::ProcessOutcome PostPageReport::run_;
+test::ProcessOutcome PostPageReport::runnerReport_;
 
 TEST_F(PostPageReport, TheButtonWritesTheWorkbook) {
     const InputDocument& document = theApp.InputDocument;
@@ -472,6 +479,35 @@ TEST_F(PostPageReport, TheButtonWritesTheWorkbook) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].rfind("一般情報\t", 0), 0u) << lines[0];
     EXPECT_EQ(lines[0].substr(lines[0].rfind('\t') + 1), "解析ログ");
+}
+
+// The same results give the same workbook from the page as from vorlik-run, part for part, pictures
+// included, whatever distribution previews the session drew before.
+TEST_F(PostPageReport, TheWorkbookEqualsTheRunnersWhateverPreviewsCameBefore) {
+    ASSERT_EQ(runnerReport_.status, 0) << runnerReport_.err;
+    for (const char* text : {"nor 7e-06 1e-06", "Table 2 0 1 0.4 2 0.6", "wei 10 2"})
+        RenderDistributionPreview(text, "", "", 300, "", true);
+    const std::string chosen = folder_->File("out/page.xlsx");
+    ui_->QueueFile(chosen);
+    testing::internal::CaptureStdout();
+    QTest::mouseClick(page->ControlAs<QPushButton>(2100), Qt::LeftButton);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(host.lines.back(), "報告書の作成が完了しました。");
+
+    const auto fromPage = test::ReadZipEntries(chosen);
+    const auto fromRunner = test::ReadZipEntries(folder_->File("runner.xlsx"));
+    ASSERT_FALSE(fromRunner.empty());
+    std::vector<std::string> names, differing;
+    for (const auto& [name, bytes] : fromRunner) names.push_back(name);
+    ASSERT_EQ(fromPage.size(), fromRunner.size());
+    int pictures = 0;
+    for (size_t i = 0; i < fromPage.size(); ++i) {
+        EXPECT_EQ(fromPage[i].first, fromRunner[i].first);
+        if (fromPage[i].second != fromRunner[i].second) differing.push_back(fromPage[i].first);
+        pictures += fromPage[i].first.rfind("xl/media/", 0) == 0;
+    }
+    EXPECT_EQ(differing, std::vector<std::string>());
+    EXPECT_GT(pictures, 10) << "the distribution pictures of the input sheets";
 }
 
 TEST_F(PostPageReport, AFailedReportIsLoggedAsFailed) {

@@ -278,6 +278,54 @@ TEST_F(CrackEventSheetRun, TheCriticalDepthIsTheRunsAndTheReportWritesNothingInt
     EXPECT_EQ(Number(critical(weldFile)), Number(CFormat("%.3f", runWeld / 205.5)));
 }
 
+// The toughness curves at an EFPY between two tabulated ones: the transition temperature there is the linear
+// interpolation of the two shown in row 16, weighted by the distance to the other one; KIc and KIa follow
+// from it in closed form with the base metal's parameters of the case (kic_param0..2 = 13.18, 6.71, 0.0337;
+// kia_param0..2 = 29.4, 24, 0.0261; kia_param4 = 0.18), KIa five standard deviations below its log-mean.
+TEST_F(CrackEventSheetRun, TheToughnessCurvesFollowTheTransitionTemperatureAtTheChosenEfpy) {
+    struct Case {
+        double efpy;
+        int below;  // the tabulated EFPY just below
+        const char* line;
+    };
+    const Case cases[] = {{2.25, 2, "EFPY = 2.25 年 / 実運転相当年数 = 2.81 年"},
+                          {30.75, 30, "EFPY = 30.75 年 / 実運転相当年数 = 38.44 年"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.efpy);
+        ReportSelections selections;
+        selections.CrackNumber = 1;
+        selections.EvaluationEfpy = c.efpy;
+        const std::string file = folder_->File(CFormat("toughness%d.xlsx", c.below));
+        ASSERT_TRUE(MakeReport(file, selections, theApp, kCrackStep));
+        const test::ReadBack back = test::ReadWorkbooks("@1!F14:BB16;@1!D19;@1!D24:Y27", {file});
+        ASSERT_TRUE(back.ok) << back.errors;
+        const auto cell = [&](const std::string& at) { return back.Cell(file, "@1", at); };
+        EXPECT_EQ(cell("D19"), c.line);
+        const std::string lowColumn = ColumnName(6 + c.below), highColumn = ColumnName(7 + c.below);
+        ASSERT_EQ(Number(cell(lowColumn + "14")), c.below);
+        ASSERT_EQ(Number(cell(highColumn + "14")), c.below + 1);
+        const double low = Number(cell(lowColumn + "16")), high = Number(cell(highColumn + "16"));
+        ASSERT_GT(high - low, 0.05) << "the transition temperature should rise between the two EFPY";
+        const double weight = c.efpy - c.below;  // of the higher one
+        const double transition = (1.0 - weight) * low + weight * high;
+        EXPECT_EQ(cell("D24"), "進展評価時（MPa√m）");
+        EXPECT_EQ(cell("E25"), "KIC");
+        EXPECT_EQ(cell("D26"), "貫通評価時（MPa√m）");
+        EXPECT_EQ(cell("E27"), "KIA");
+        for (int i = 0; i < 20; ++i) {
+            const std::string column = ColumnName(6 + i);
+            const double t = 10.0 * i;
+            EXPECT_EQ(Number(cell(column + "24")), t);
+            EXPECT_EQ(Number(cell(column + "26")), t);
+            const double kic = 13.18 + 6.71 * std::exp(0.0337 * (t - transition));
+            const double kia = std::exp(std::log(29.4 + 24.0 * std::exp(0.0261 * (t - transition))) - 0.18 * 0.18 / 2.0 -
+                                        5.0 * 0.18);
+            EXPECT_NEAR(Number(cell(column + "25")), kic, kic * 1e-9) << t;
+            EXPECT_NEAR(Number(cell(column + "27")), kia, kia * 1e-9) << t;
+        }
+    }
+}
+
 TEST_F(CrackEventSheetRun, ACrackNumberOutsideTheListWritesNoSheetAndNoConsoleLine) {
     const int count = theApp.InputDocument.cracks.InstanceCount;
     const ReportStep steps[] = {{14, "WriteCrackCountSheet", StepRepeat::Once, WriteCrackCountSheet},

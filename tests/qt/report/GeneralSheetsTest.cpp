@@ -33,12 +33,13 @@ Rows ReadRows(const std::string& xml) {
     if (from == std::string::npos || to == std::string::npos) return rows;
     const std::string data = xml.substr(from + 11, to - from - 11);
     static const std::regex cell(
-        "<c s=\"(\\d+)\"(?:/>|><v>([^<]*)</v></c>| t=\"inlineStr\"><is><r><t(?: xml:space=\"preserve\")?>([^<]*)</t>"
-        "</r></is></c>)");
+        "<c r=\"[A-Z]+\\d+\" s=\"(\\d+)\"(?:/>|><v>([^<]*)</v></c>| t=\"inlineStr\"><is><r><t(?: xml:space=\"preserve\")?>"
+        "([^<]*)</t></r></is></c>)");
     size_t at = 0;
-    while ((at = data.find("<row>", at)) != std::string::npos) {
+    while ((at = data.find("<row r=\"", at)) != std::string::npos) {
+        const size_t open = data.find('>', at) + 1;
         const size_t end = data.find("</row>", at);
-        const std::string row = data.substr(at + 5, end - at - 5);
+        const std::string row = data.substr(open, end - open);
         std::vector<Cell> cells;
         for (std::sregex_iterator it(row.begin(), row.end(), cell), last; it != last; ++it)
             cells.push_back({std::stoi((*it)[1]), (*it)[3].matched, Unescaped((*it)[2].matched ? (*it)[2].str() : (*it)[3].str())});
@@ -256,10 +257,12 @@ TEST(LogRows, TheRealCapKeepsOneMillionAndOneLines) {
     WriteLogRows(sheet, lines);
     EXPECT_EQ(sheet.RowCount(), kLogSheetLineCap + 2);
     const std::string xml = Part(writer, "xl/worksheets/sheet1.xml");
+    // Rows 1,000,001 and 1,000,002: the last line kept, then the overflow note beside the end mark.
     const std::string tail =
-        "<row><c s=\"0\" t=\"inlineStr\"><is><r><t>x</t></r></is></c></row><row><c s=\"0\" t=\"inlineStr\"><is><r><t>"
-        "***** Line Count Over Flow due to EXCEL Limitation *****</t></r></is></c><c s=\"0\" t=\"inlineStr\"><is><r>"
-        "<t>End of LOG</t></r></is></c></row></sheetData></worksheet>";
+        "<row r=\"1000001\"><c r=\"A1000001\" s=\"0\" t=\"inlineStr\"><is><r><t>x</t></r></is></c></row>"
+        "<row r=\"1000002\"><c r=\"A1000002\" s=\"0\" t=\"inlineStr\"><is><r><t>"
+        "***** Line Count Over Flow due to EXCEL Limitation *****</t></r></is></c><c r=\"B1000002\" s=\"0\" "
+        "t=\"inlineStr\"><is><r><t>End of LOG</t></r></is></c></row></sheetData></worksheet>";
     ASSERT_GE(xml.size(), tail.size());
     EXPECT_EQ(xml.substr(xml.size() - tail.size()), tail);
     EXPECT_EQ(xml.find("dropped"), std::string::npos);
@@ -271,7 +274,8 @@ TEST(LogRows, TheRealCapKeepsOneMillionAndOneLines) {
     EXPECT_EQ(full.RowCount(), kLogSheetLineCap + 2);
     const std::string fullXml = Part(exact, "xl/worksheets/sheet1.xml");
     EXPECT_EQ(fullXml.find("Over Flow"), std::string::npos);
-    const std::string end = "<row><c s=\"0\" t=\"inlineStr\"><is><r><t>End of LOG</t></r></is></c></row></sheetData>";
+    const std::string end = "<row r=\"1000002\"><c r=\"A1000002\" s=\"0\" t=\"inlineStr\"><is><r><t>End of LOG</t>"
+                            "</r></is></c></row></sheetData>";
     EXPECT_NE(fullXml.find(end, fullXml.size() - end.size() - 20), std::string::npos);
 }
 

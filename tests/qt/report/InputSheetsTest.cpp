@@ -621,9 +621,11 @@ TEST_F(InputSheets, MaterialSheetReadsTheThreeMaterialsOnOneTemperatureColumn) {
         EXPECT_EQ(chart.title, titles[k]);
         EXPECT_EQ((std::vector<int>{chart.fromColumn, chart.fromRow, chart.toColumn, chart.toRow}),
                   (std::vector<int>{4, s, 9, s + 13}));
-        ASSERT_EQ(chart.series.size(), 3u);
-        const char* columns[] = {"B", "C", "D"};
-        for (int i = 0; i < 3; ++i) {
+        // The clad column of the yield and tensile blocks holds no number (empty, "---"): no series.
+        const std::vector<const char*> columns =
+            k >= 6 ? std::vector<const char*>{"B", "D"} : std::vector<const char*>{"B", "C", "D"};
+        ASSERT_EQ(chart.series.size(), columns.size());
+        for (size_t i = 0; i < columns.size(); ++i) {
             const std::string q = "'材料特性'!";
             EXPECT_EQ(chart.series[i].name, q + CFormat("$%s$%d", columns[i], s + 2));
             EXPECT_EQ(chart.series[i].x, q + CFormat("$A$%d:$A$%d", s + 3, s + 2 + n));
@@ -828,9 +830,11 @@ TEST_F(InputSheets, ResidualStressSheetReadsTheFourTablesOnOnePositionColumn) {
     EXPECT_EQ((std::vector<int>{chart.fromColumn, chart.fromRow, chart.toColumn, chart.toRow}),
               (std::vector<int>{5, 0, 13, 20}));
     EXPECT_EQ(chart.title, "溶接残留応力分布");
-    ASSERT_EQ(chart.series.size(), 4u);
+    // The weld metal's axial table is empty: its column holds no number and gets no series.
+    ASSERT_EQ(chart.series.size(), 3u);
     EXPECT_EQ(chart.series[0].name, "'溶接残留応力'!$B$7");
-    EXPECT_EQ(chart.series[3].name, "'溶接残留応力'!$E$7");
+    EXPECT_EQ(chart.series[1].name, "'溶接残留応力'!$C$7");
+    EXPECT_EQ(chart.series[2].name, "'溶接残留応力'!$D$7");
     EXPECT_EQ(chart.series[2].x, "'溶接残留応力'!$A$3:$A$6");
     EXPECT_EQ(chart.series[2].y, "'溶接残留応力'!$D$3:$D$6");
 }
@@ -845,8 +849,10 @@ TEST_F(InputSheets, ResidualStressRangesFollowThePositionCount) {
     residual.weld_axial.AddRow(202.0, 1.0);
     const DumpSheet& sheet = Only(Write({WriteResidualStressSheet}));
     const test::DumpChart& chart = sheet.charts.at(0);
+    // Only the two tables that hold rows have series.
+    ASSERT_EQ(chart.series.size(), 2u);
     EXPECT_EQ(chart.series[0].x, "'溶接残留応力'!$A$3:$A$104");
-    EXPECT_EQ(chart.series[3].y, "'溶接残留応力'!$E$3:$E$104");
+    EXPECT_EQ(chart.series[1].y, "'溶接残留応力'!$E$3:$E$104");
     EXPECT_EQ(chart.series[0].name, "'溶接残留応力'!$B$105");
     EXPECT_EQ(sheet.Cell("B105").v, "母材部周方向応力分布");
     EXPECT_EQ(sheet.Cell("A104").v, "2.020000e+02");

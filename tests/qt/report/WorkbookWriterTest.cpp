@@ -41,6 +41,12 @@ std::string SheetData(WorkbookWriter& writer) {
     return xml.substr(from + 11, to - from - 11);
 }
 
+size_t CountOf(const std::string& text, const std::string& piece) {
+    size_t count = 0;
+    for (size_t at = 0; (at = text.find(piece, at)) != std::string::npos; at += piece.size()) ++count;
+    return count;
+}
+
 TEST(ColumnName, GivesTheSpreadsheetLetters) {
     const std::pair<int, const char*> cases[] = {{-3, ""}, {0, ""},    {1, "A"},    {26, "Z"},     {27, "AA"},
                                                  {52, "AZ"}, {53, "BA"}, {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"}};
@@ -71,27 +77,27 @@ TEST(WorkbookWriter, NumberCellsHoldOnlyFiniteNumbers) {
         std::string cell;
     };
     const Case cases[] = {
-        {1, "0.14", 0, "<c s=\"1\"><v>0.14</v></c>"},
-        {1, "-2e-07", 0, "<c s=\"1\"><v>-2e-07</v></c>"},
-        {8, "5000", 0, "<c s=\"8\"><v>5000</v></c>"},
-        {1, ".5", 0, "<c s=\"1\"><v>.5</v></c>"},
-        {1, "", 0, "<c s=\"1\"/>"},
-        {2, "nan", 0, "<c s=\"2\"/>"},
-        {2, "-nan", 0, "<c s=\"2\"/>"},
-        {2, "inf", 0, "<c s=\"2\"/>"},
-        {2, "-INF", 0, "<c s=\"2\"/>"},
-        {2, "1e999", 0, "<c s=\"2\" t=\"inlineStr\"><is><r><t>1e999</t></r></is></c>"},
-        {0, "12abc", 0, "<c s=\"0\" t=\"inlineStr\"><is><r><t>12abc</t></r></is></c>"},
-        {0, "0x10", 0, "<c s=\"0\" t=\"inlineStr\"><is><r><t>0x10</t></r></is></c>"},
-        {0, "1<2", 0, "<c s=\"0\" t=\"inlineStr\"><is><r><t>1&lt;2</t></r></is></c>"},
-        {5, "42", 1, "<c s=\"5\" t=\"inlineStr\"><is><r><t>42</t></r></is></c>"},
-        {0, "", 1, "<c s=\"0\" t=\"inlineStr\"><is><r><t></t></r></is></c>"},
-        {0, " lead", 1, "<c s=\"0\" t=\"inlineStr\"><is><r><t xml:space=\"preserve\"> lead</t></r></is></c>"},
+        {1, "0.14", 0, "<c r=\"A1\" s=\"1\"><v>0.14</v></c>"},
+        {1, "-2e-07", 0, "<c r=\"A1\" s=\"1\"><v>-2e-07</v></c>"},
+        {8, "5000", 0, "<c r=\"A1\" s=\"8\"><v>5000</v></c>"},
+        {1, ".5", 0, "<c r=\"A1\" s=\"1\"><v>.5</v></c>"},
+        {1, "", 0, "<c r=\"A1\" s=\"1\"/>"},
+        {2, "nan", 0, "<c r=\"A1\" s=\"2\"/>"},
+        {2, "-nan", 0, "<c r=\"A1\" s=\"2\"/>"},
+        {2, "inf", 0, "<c r=\"A1\" s=\"2\"/>"},
+        {2, "-INF", 0, "<c r=\"A1\" s=\"2\"/>"},
+        {2, "1e999", 0, "<c r=\"A1\" s=\"2\" t=\"inlineStr\"><is><r><t>1e999</t></r></is></c>"},
+        {0, "12abc", 0, "<c r=\"A1\" s=\"0\" t=\"inlineStr\"><is><r><t>12abc</t></r></is></c>"},
+        {0, "0x10", 0, "<c r=\"A1\" s=\"0\" t=\"inlineStr\"><is><r><t>0x10</t></r></is></c>"},
+        {0, "1<2", 0, "<c r=\"A1\" s=\"0\" t=\"inlineStr\"><is><r><t>1&lt;2</t></r></is></c>"},
+        {5, "42", 1, "<c r=\"A1\" s=\"5\" t=\"inlineStr\"><is><r><t>42</t></r></is></c>"},
+        {0, "", 1, "<c r=\"A1\" s=\"0\" t=\"inlineStr\"><is><r><t></t></r></is></c>"},
+        {0, " lead", 1, "<c r=\"A1\" s=\"0\" t=\"inlineStr\"><is><r><t xml:space=\"preserve\"> lead</t></r></is></c>"},
     };
     for (const Case& c : cases) {
         WorkbookWriter writer;
         writer.AddSheet("s", 0).WriteCell(c.style, c.text, c.isText);
-        EXPECT_EQ(SheetData(writer), "<row>" + c.cell + "</row>") << c.text;
+        EXPECT_EQ(SheetData(writer), "<row r=\"1\">" + c.cell + "</row>") << c.text;
     }
 }
 
@@ -108,12 +114,77 @@ TEST(WorkbookWriter, WritesNumbersFormulasAndRichTextByStructure) {
     sheet.WriteText(Plain, RichText("K").Subscript("I").Append("c & d"));
     EXPECT_EQ(sheet.RowCount(), 3);
     EXPECT_EQ(SheetData(writer),
-              "<row><c s=\"1\"><v>0.30000000000000004</v></c><c s=\"1\"/><c s=\"1\"/></row><row></row><row>"
-              "<c s=\"1\"><f>SUM(B4:B6)</f></c>"
-              "<c s=\"2\" t=\"inlineStr\"><is><r><t>123.000 m</t></r><r><rPr><vertAlign val=\"superscript\"/></rPr>"
-              "<t>2</t></r><r><t></t></r></is></c>"
-              "<c s=\"0\" t=\"inlineStr\"><is><r><t>K</t></r><r><rPr><vertAlign val=\"subscript\"/></rPr><t>I</t></r>"
+              "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>0.30000000000000004</v></c><c r=\"B1\" s=\"1\"/>"
+              "<c r=\"C1\" s=\"1\"/></row><row r=\"2\"></row><row r=\"3\">"
+              "<c r=\"A3\" s=\"1\"><f>SUM(B4:B6)</f></c>"
+              "<c r=\"B3\" s=\"2\" t=\"inlineStr\"><is><r><t>123.000 m</t></r><r><rPr><vertAlign val=\"superscript\"/>"
+              "</rPr><t>2</t></r><r><t></t></r></is></c>"
+              "<c r=\"C3\" s=\"0\" t=\"inlineStr\"><is><r><t>K</t></r><r><rPr><vertAlign val=\"subscript\"/></rPr>"
+              "<t>I</t></r>"
               "<r><t>c &amp; d</t></r></is></c></row>");
+}
+
+// Spreadsheet letters after `letters`, counted as an odometer over A..Z ("Z" -> "AA", "AZ" -> "BA").
+std::string NextLetters(std::string letters) {
+    for (size_t i = letters.size(); i-- > 0;) {
+        if (letters[i] != 'Z') {
+            ++letters[i];
+            return letters;
+        }
+        letters[i] = 'A';
+    }
+    return "A" + letters;
+}
+
+// Every row carries its number and every cell its reference, as spreadsheet programs write them; some
+// readers place no cell without them.
+TEST(WorkbookWriter, EveryRowAndCellCarriesItsReference) {
+    // Cells per row; a row of none stays empty. 703 cells end in column AAA.
+    const std::vector<int> rows = {3, 0, 27, 0, 0, 703, 1};
+    WorkbookWriter writer;
+    SheetPart& sheet = writer.AddSheet("s", 0);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (r > 0) sheet.NextRow();
+        for (int c = 0; c < rows[r]; ++c) {
+            switch (c % 4) {
+                case 0: sheet.WriteNumber(Boxed, c); break;
+                case 1: sheet.WriteCell(Plain, "text", 1); break;
+                case 2: sheet.WriteText(Plain, RichText("m").Superscript("2")); break;
+                default: sheet.WriteEmpty(Boxed); break;
+            }
+        }
+    }
+    // A sheet that begins with NextRow leaves row 1 empty.
+    SheetPart& second = writer.AddSheet("t", 0);
+    second.NextRow();
+    second.WriteFormulaCell("1+1");
+    const std::string first = SheetData(writer);
+    const std::string xml2 = PartOf(writer, "xl/worksheets/sheet2.xml");
+
+    const std::regex rowRegex("<row r=\"(\\d+)\">(.*?)</row>");
+    const std::regex cellRegex("<c r=\"([A-Z]+)(\\d+)\" s=\"\\d+\"");
+    std::vector<std::string> lastCells;
+    int expectedRow = 0;
+    for (std::sregex_iterator it(first.begin(), first.end(), rowRegex), end; it != end; ++it) {
+        ++expectedRow;
+        EXPECT_EQ((*it)[1].str(), std::to_string(expectedRow));
+        const std::string cells = (*it)[2].str();
+        std::string letters = "A";
+        int count = 0;
+        for (std::sregex_iterator c(cells.begin(), cells.end(), cellRegex); c != end; ++c, ++count) {
+            EXPECT_EQ((*c)[1].str() + (*c)[2].str(), letters + std::to_string(expectedRow)) << count;
+            if (count + 1 == rows[static_cast<size_t>(expectedRow - 1)]) lastCells.push_back((*c)[1].str());
+            letters = NextLetters(letters);
+        }
+        EXPECT_EQ(count, rows[static_cast<size_t>(expectedRow - 1)]) << "row " << expectedRow;
+        EXPECT_EQ(CountOf(cells, "<c "), static_cast<size_t>(count)) << "a cell without its reference";
+    }
+    EXPECT_EQ(expectedRow, 7);
+    EXPECT_EQ(lastCells, (std::vector<std::string>{"C", "AA", "AAA", "A"}));
+    EXPECT_NE(xml2.find("<sheetData><row r=\"1\"></row><row r=\"2\"><c r=\"A2\" s=\"1\"><f>1+1</f></c></row>"
+                        "</sheetData>"),
+              std::string::npos)
+        << xml2;
 }
 
 TEST(WorkbookWriter, SplitsTheViewBelowTheHeaderRows) {
@@ -196,7 +267,15 @@ TEST(WorkbookWriter, NumbersChartsAcrossTheWorkbookWithTheirAxes) {
     WorkbookWriter writer;
     writer.AddSheet("表紙", 0);
     writer.AddPicture(0, 0, 777, 50);
-    writer.AddSheet("データ", 0);
+    SheetPart& data = writer.AddSheet("データ", 0);
+    // Numbers in A4:B6, so that the series over them draw points.
+    for (int row = 1; row <= 6; ++row) {
+        if (row >= 4) {
+            data.WriteNumber(Boxed, row);
+            data.WriteNumber(Boxed, row * row);
+        }
+        if (row < 6) data.NextRow();
+    }
     ChartPart& first = writer.AddChart(3, 0, 10, 15, RichText("K").Subscript("I"));
     first.AddSeries("$B$2", "$A$4:$A$6", "$B$4:$B$6", 0);
     first.AddSeries("$A$1", "$A$2:$A$3", "$B$2:$B$3", 1, "It's");
@@ -247,7 +326,41 @@ TEST(WorkbookWriter, NumbersChartsAcrossTheWorkbookWithTheirAxes) {
               "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>");
 }
 
-TEST(WorkbookWriter, EverySeriesIsAColouredLineAndNoneRefersToAnEmptyRange) {
+// The series of a chart as written: (index, colour, dash, marker, x range, y range), from the chart part.
+struct WrittenSeries {
+    int index;
+    std::string colour, dash, marker, x, y;
+};
+std::vector<WrittenSeries> SeriesOf(const std::string& xml) {
+    // Every series is a line of its colour and dash; its marker, when it has one, is filled and outlined in
+    // the same colour.
+    static const std::regex serRegex(
+        "<c:ser><c:idx val=\"(\\d+)\"/><c:order val=\"\\1\"/><c:tx><c:strRef><c:f>[^<]*</c:f></c:strRef></c:tx>"
+        "<c:spPr><a:ln w=\"19050\"><a:solidFill><a:srgbClr val=\"([0-9A-F]{6})\"/></a:solidFill>"
+        "<a:prstDash val=\"([A-Za-z]+)\"/></a:ln></c:spPr>"
+        "<c:marker>(?:<c:symbol val=\"none\"/>|<c:symbol val=\"([a-z]+)\"/><c:size val=\"5\"/><c:spPr><a:solidFill>"
+        "<a:srgbClr val=\"\\2\"/></a:solidFill><a:ln w=\"9525\"><a:solidFill><a:srgbClr val=\"\\2\"/></a:solidFill>"
+        "</a:ln></c:spPr>)</c:marker>"
+        "<c:xVal><c:numRef><c:f>&apos;[^<]*&apos;!([^<]*)</c:f></c:numRef></c:xVal>"
+        "<c:yVal><c:numRef><c:f>&apos;[^<]*&apos;!([^<]*)</c:f></c:numRef></c:yVal><c:smooth val=\"0\"/></c:ser>");
+    std::vector<WrittenSeries> series;
+    for (std::sregex_iterator it(xml.begin(), xml.end(), serRegex), end; it != end; ++it) {
+        const std::string marker = (*it)[4].matched ? (*it)[4].str() : "none";
+        series.push_back({std::stoi((*it)[1].str()), (*it)[2].str(), (*it)[3].str(), marker, (*it)[5].str(),
+                          (*it)[6].str()});
+    }
+    return series;
+}
+
+// A sheet "s" of numbers in A1:AY60, under the series of the cases below.
+void WriteNumberBlock(SheetPart& sheet) {
+    for (int row = 1; row <= 60; ++row) {
+        for (int column = 1; column <= 51; ++column) sheet.WriteNumber(Boxed, row * 100 + column);
+        if (row < 60) sheet.NextRow();
+    }
+}
+
+TEST(WorkbookWriter, EverySeriesIsALineAndNoneRefersToAnEmptyRange) {
     struct Series {
         std::string x, y;
         int index;
@@ -266,7 +379,7 @@ TEST(WorkbookWriter, EverySeriesIsAColouredLineAndNoneRefersToAnEmptyRange) {
     const Case cases[] = {
         {"three columns", {{"$A$3:$A$9", "$B$3:$B$9", 0}, {"$A$3:$A$9", "$C$3:$C$9", 1}, {"$A$3:$A$9", "$D$3:$D$9", 2}},
          {"$A$3:$A$9|$B$3:$B$9", "$A$3:$A$9|$C$3:$C$9", "$A$3:$A$9|$D$3:$D$9"}},
-        {"sixteen series differ", events, eventsKept},
+        {"sixteen series", events, eventsKept},
         {"all four tables empty",
          {{"$A$3:$A$2", "$B$3:$B$2", 0}, {"$A$3:$A$2", "$C$3:$C$2", 1}, {"$A$3:$A$2", "$D$3:$D$2", 2},
           {"$A$3:$A$2", "$E$3:$E$2", 3}},
@@ -280,34 +393,24 @@ TEST(WorkbookWriter, EverySeriesIsAColouredLineAndNoneRefersToAnEmptyRange) {
           {"$AA$1:$Z$1", "$AA$2:$AB$2", 5}},
          {"$F$20:$H$20|$F$22:$H$22", "A9:A28|B$9:$B$28", "$G$21:$G$21|$G$22:$G$22"}},
     };
-    const std::regex serRegex("<c:ser><c:idx val=\"(\\d+)\"/><c:order val=\"\\1\"/><c:tx><c:strRef><c:f>[^<]*</c:f>"
-                              "</c:strRef></c:tx><c:spPr><a:ln w=\"19050\"><a:solidFill><a:srgbClr val=\"([0-9A-F]{6})\"/>"
-                              "</a:solidFill><a:prstDash val=\"solid\"/></a:ln></c:spPr><c:marker><c:symbol "
-                              "val=\"none\"/></c:marker><c:xVal><c:numRef><c:f>&apos;s&apos;!([^<]*)</c:f></c:numRef>"
-                              "</c:xVal><c:yVal><c:numRef><c:f>&apos;s&apos;!([^<]*)</c:f></c:numRef></c:yVal>"
-                              "<c:smooth val=\"0\"/></c:ser>");
     const std::string white = "<c:spPr><a:solidFill><a:srgbClr val=\"FFFFFF\"/></a:solidFill></c:spPr>";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WorkbookWriter writer;
-        writer.AddSheet("s", 0);
+        WriteNumberBlock(writer.AddSheet("s", 0));
         ChartPart& chart = writer.AddChart(0, 0, 5, 10, "t");
         for (const Series& series : c.series) chart.AddSeries("$A$1", series.x, series.y, series.index);
         chart.WriteAxes("x", "y", {}, {}, 0);
         const std::string xml = PartOf(writer, "xl/charts/chart1.xml");
 
+        const std::vector<WrittenSeries> written = SeriesOf(xml);
         std::vector<std::string> kept;
-        std::set<std::string> colours;
-        size_t count = 0;
-        for (size_t at = 0; (at = xml.find("<c:ser>", at)) != std::string::npos; ++at) ++count;
-        for (std::sregex_iterator it(xml.begin(), xml.end(), serRegex), end; it != end; ++it) {
-            kept.push_back((*it)[3].str() + "|" + (*it)[4].str());
-            colours.insert((*it)[2].str());
+        for (const WrittenSeries& series : written) {
+            kept.push_back(series.x + "|" + series.y);
+            EXPECT_NE(series.colour, "FFFFFF");
         }
-        EXPECT_EQ(count, kept.size()) << "a series without its line: " << xml;
+        EXPECT_EQ(CountOf(xml, "<c:ser>"), written.size()) << "a series without its line: " << xml;
         EXPECT_EQ(kept, c.kept);
-        EXPECT_EQ(colours.size(), kept.size()) << "series of one chart share a colour";
-        EXPECT_EQ(colours.count("FFFFFF"), 0u);
         for (const Series& series : c.series) {
             const bool written = std::find(c.kept.begin(), c.kept.end(), series.x + "|" + series.y) != c.kept.end();
             if (!written) {
@@ -323,6 +426,92 @@ TEST(WorkbookWriter, EverySeriesIsAColouredLineAndNoneRefersToAnEmptyRange) {
                   std::string::npos)
             << xml;
     }
+}
+
+// With more series than colours (seventeen transients and more), the colours come back with a dash
+// pattern, then with another; past every pattern with a marker. No two series of one chart look alike.
+TEST(WorkbookWriter, SeriesOfOneChartNeverLookAlike) {
+    for (const int count : {16, 17, 40, 176, 177, 1760}) {
+        SCOPED_TRACE(count);
+        WorkbookWriter writer;
+        WriteNumberBlock(writer.AddSheet("s", 0));
+        ChartPart& chart = writer.AddChart(0, 0, 5, 10, "t");
+        for (int i = 0; i < count; ++i) chart.AddSeries("$A$1", "$C$2:$AY$2", "$C$3:$AY$3", i);
+        const std::vector<WrittenSeries> written = SeriesOf(PartOf(writer, "xl/charts/chart1.xml"));
+        ASSERT_EQ(written.size(), static_cast<size_t>(count));
+        std::set<std::string> looks, colours;
+        for (const WrittenSeries& series : written) {
+            looks.insert(series.colour + " " + series.dash + " " + series.marker);
+            colours.insert(series.colour);
+        }
+        EXPECT_EQ(looks.size(), static_cast<size_t>(count));
+        EXPECT_EQ(colours.size(), std::min<size_t>(static_cast<size_t>(count), 16));
+        // The first sixteen are plain solid lines; the seventeenth takes the first colour again, dashed.
+        for (int i = 0; i < std::min(count, 16); ++i) {
+            EXPECT_EQ(written[static_cast<size_t>(i)].dash, "solid") << i;
+            EXPECT_EQ(written[static_cast<size_t>(i)].marker, "none") << i;
+        }
+        if (count > 16) {
+            EXPECT_EQ(written[16].colour, written[0].colour);
+            EXPECT_EQ(written[16].dash, "dash");
+            EXPECT_EQ(written[16].marker, "none");
+        }
+    }
+}
+
+// A series whose cells hold no number (empty, or a text such as "---") would show in the legend without a
+// curve; it is left out, on the chart's own sheet and on a sheet written before. A sheet not written yet
+// is not known: its series stay.
+TEST(WorkbookWriter, ASeriesWithoutANumberIsLeftOut) {
+    WorkbookWriter writer;
+    SheetPart& before = writer.AddSheet("前", 0);
+    before.WriteCell(Plain, "x", 1);
+    before.WriteCell(Plain, "y", 1);
+    for (int row = 2; row <= 4; ++row) {
+        before.NextRow();
+        before.WriteNumber(Boxed, row);
+        before.WriteCell(Boxed, "---", 0);
+    }
+    SheetPart& sheet = writer.AddSheet("s", 0);
+    // A: x; B: numbers; C: "---"; D: empty; E: numbers only beside an empty x; F: one number; G: a formula.
+    const std::vector<std::vector<const char*>> rows = {
+        {"1", "10", "---", "", "", ""}, {"2", "20", "---", "", "", "7"}, {"", "30", "---", "nan", "5", ""}};
+    sheet.WriteCell(Plain, "t", 1);
+    for (const std::vector<const char*>& row : rows) {
+        sheet.NextRow();
+        for (const char* text : row) sheet.WriteCell(Boxed, text, 0);
+        sheet.WriteFormulaCell("A2*2");
+    }
+    ChartPart& chart = writer.AddChart(8, 0, 14, 10, "t");
+    for (int i = 0; i < 6; ++i) {
+        const std::string column = ColumnName(i + 2);
+        chart.AddSeries("$" + column + "$1", "$A$2:$A$4", "$" + column + "$2:$" + column + "$4", i);
+    }
+    chart.AddSeries("$A$1", "$A$2:$A$4", "$B$2:$B$4", 6, "前");
+    chart.AddSeries("$A$1", "$A$2:$A$4", "$A$2:$A$4", 7, "前");
+    chart.AddSeries("$A$1", "$A$2:$A$4", "$A$2:$A$4", 8, "後");
+    chart.AddSeries("$A$1", "A2", "B2", 9);  // not a range: kept as written
+    // Ranges far past the written rows are looked at no further than those rows.
+    chart.AddSeries("$A$1", "$A$2:$A$9999999", "$C$2:$C$9999999", 10);
+    chart.AddSeries("$A$1", "$A$2:$A$9999999", "$B$2:$B$9999999", 11);
+    ChartPart& none = writer.AddChart(8, 11, 14, 20, "空");
+    none.AddSeries("$C$1", "$A$2:$A$4", "$C$2:$C$4", 0);
+    none.AddSeries("$D$1", "$A$2:$A$4", "$D$2:$D$4", 1);
+    none.WriteAxes("x", "y", {}, {}, 0);
+    writer.AddSheet("後", 0).WriteNumber(Plain, 1);
+
+    std::vector<std::string> kept;
+    for (const WrittenSeries& series : SeriesOf(PartOf(writer, "xl/charts/chart1.xml")))
+        kept.push_back(CFormat("%d ", series.index) + series.x + "|" + series.y);
+    EXPECT_EQ(kept, (std::vector<std::string>{"0 $A$2:$A$4|$B$2:$B$4", "4 $A$2:$A$4|$F$2:$F$4",
+                                              "5 $A$2:$A$4|$G$2:$G$4", "7 $A$2:$A$4|$A$2:$A$4",
+                                              "8 $A$2:$A$4|$A$2:$A$4", "9 A2|B2",
+                                              "11 $A$2:$A$9999999|$B$2:$B$9999999"}));
+    // A chart left without series keeps its frame, title and axes.
+    const std::string empty = PartOf(writer, "xl/charts/chart2.xml");
+    EXPECT_EQ(CountOf(empty, "<c:ser>"), 0u);
+    EXPECT_NE(empty.find("<a:t>空</a:t>"), std::string::npos);
+    EXPECT_EQ(CountOf(empty, "<c:valAx>"), 2u);
 }
 
 // A text cell holds at most 32,767 UTF-16 units in a spreadsheet program; the writer cuts longer texts there,
@@ -365,7 +554,7 @@ TEST(WorkbookWriter, CutsATextCellToWhatASpreadsheetCellHolds) {
         if (c.rich) sheet.WriteText(Plain, c.text);
         else sheet.WriteCell(Plain, plain, 1);
         const std::string data = SheetData(writer);
-        const std::string expected = "<row><c s=\"0\" t=\"inlineStr\"><is>" + c.cell + "</is></c></row>";
+        const std::string expected = "<row r=\"1\"><c r=\"A1\" s=\"0\" t=\"inlineStr\"><is>" + c.cell + "</is></c></row>";
         EXPECT_EQ(data.size(), expected.size());
         EXPECT_TRUE(data == expected) << data.substr(0, 80) << " ... " << data.substr(data.size() - 80);
     }
@@ -373,7 +562,14 @@ TEST(WorkbookWriter, CutsATextCellToWhatASpreadsheetCellHolds) {
 
 // The fixture workbook that the independent reader checks (tests/qt/report/check_workbook.py).
 void WriteFixture(WorkbookWriter& writer) {
-    writer.AddSheet("表紙", 0).WriteCell(Plain, "表紙", 1);
+    SheetPart& cover = writer.AddSheet("表紙", 0);
+    cover.WriteCell(Plain, "表紙", 1);
+    // Numbers in A2:B3 for the series of the data sheet that refers to this one.
+    for (int row = 2; row <= 3; ++row) {
+        cover.NextRow();
+        cover.WriteNumber(Plain, row);
+        cover.WriteNumber(Plain, 10 * row);
+    }
     QImage image(4, 3, QImage::Format_RGB32);
     image.fill(Qt::blue);
     QByteArray png;

@@ -1,22 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "random/RandomVariable.h"
 #include "report/xlsx/WorkbookWriter.h"
 
 namespace vorlik {
 namespace {
 
-// The cells of one line of variable, as the sheet stores them.
+// The cells of one line of variable, as the sheet stores them, without their references (A1, B1, ...).
 std::string Line(const RandomVariable& variable, int line) {
     WorkbookWriter writer;
     SheetPart& sheet = writer.AddSheet("s", 0);
     variable.WriteCells(sheet, line);
     for (const auto& [name, xml] : writer.Parts()) {
         if (name != "xl/worksheets/sheet1.xml") continue;
-        const size_t from = xml.find("<sheetData><row>");
+        const std::string head = "<sheetData><row r=\"1\">";
+        const size_t from = xml.find(head);
         if (from == std::string::npos) return "";
         const size_t to = xml.find("</row></sheetData>");
-        return xml.substr(from + 16, to - from - 16);
+        static const std::regex reference(" r=\"[A-Z]+1\"");
+        return std::regex_replace(xml.substr(from + head.size(), to - from - head.size()), reference, "");
     }
     return "(no sheet)";
 }

@@ -39,10 +39,44 @@ def load(path):
         warnings.simplefilter("always")
         book = openpyxl.load_workbook(path)
     for warning in caught:
-        # The styles part has no named cell styles on purpose.
-        if "no default style" not in str(warning.message):
-            failures.append("warning: %s" % warning.message)
+        failures.append("warning: %s" % warning.message)
     return book
+
+
+def column_letters(number):
+    letters = ""
+    while number > 0:
+        number, rest = divmod(number - 1, 26)
+        letters = chr(ord("A") + rest) + letters
+    return letters
+
+
+def check_references(parts):
+    """Every row carries its number and every cell its reference, counted by position."""
+    for name, data in parts.items():
+        if not (name.startswith("xl/worksheets/sheet") and name.endswith(".xml")):
+            continue
+        rows = ET.fromstring(data).find("m:sheetData", NS)
+        wrong = 0
+        for number, row in enumerate(rows.findall("m:row", NS), start=1):
+            if row.get("r") != str(number):
+                wrong += 1
+            for column, cell in enumerate(row.findall("m:c", NS), start=1):
+                if cell.get("r") != column_letters(column) + str(number):
+                    wrong += 1
+        check(wrong == 0, "%s: %d rows or cells without their reference" % (name, wrong))
+
+
+def check_styles(parts):
+    """The one Normal style, and every cell format built on it."""
+    styles = ET.fromstring(parts["xl/styles.xml"])
+    named = styles.find("m:cellStyleXfs", NS)
+    check(named is not None and named.get("count") == "1" and len(named) == 1, "cellStyleXfs")
+    cell_styles = styles.find("m:cellStyles", NS)
+    check(cell_styles is not None and [(c.get("name"), c.get("xfId"), c.get("builtinId")) for c in cell_styles]
+          == [("Normal", "0", "0")], "cellStyles")
+    formats = styles.find("m:cellXfs", NS)
+    check([xf.get("xfId") for xf in formats] == ["0"] * 10, "cellXfs not on the Normal style")
 
 
 NS = {
@@ -56,6 +90,8 @@ NS = {
 def check_package(path):
     parts = parse_every_part(path)
     book = load(path)
+    check_references(parts)
+    check_styles(parts)
     check(book.sheetnames == ["表紙", "データ", "空"], "sheet names %r" % book.sheetnames)
     rels = ET.fromstring(parts["xl/_rels/workbook.xml.rels"])
     ids = {rel.get("Id"): rel.get("Target") for rel in rels}
@@ -159,8 +195,10 @@ def check_package(path):
 
 
 def check_report(path):
-    parse_every_part(path)
+    parts = parse_every_part(path)
     book = load(path)
+    check_references(parts)
+    check_styles(parts)
     names = book.sheetnames
     check(len(names) >= 2 and names[0] == "一般情報" and names[-1] == "解析ログ", "sheets %r" % names)
     general = book["一般情報"]

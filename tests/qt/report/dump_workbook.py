@@ -92,8 +92,7 @@ def dump(path):
         with open(path, "rb") as stream:
             book = openpyxl.load_workbook(io.BytesIO(stream.read()))
     for warning in caught:
-        if "no default style" not in str(warning.message):
-            failures.append("warning: %s" % warning.message)
+        failures.append("warning: %s" % warning.message)
 
     workbook = ET.fromstring(parts["xl/workbook.xml"])
     book_rels = rels(parts, "xl/workbook.xml")
@@ -104,9 +103,15 @@ def dump(path):
         root = ET.fromstring(parts[part])
         ws = book[name]
         cells = {}
+        # Every row carries its number and every cell its reference, as the positional reading counts them.
+        unreferenced = []
         for row_number, row in enumerate(root.find(M + "sheetData").findall(M + "row"), start=1):
+            if row.get("r") != str(row_number):
+                unreferenced.append("row %d r=%r" % (row_number, row.get("r")))
             for column, cell in enumerate(row.findall(M + "c"), start=1):
                 ref = get_column_letter(column) + str(row_number)
+                if cell.get("r") != ref:
+                    unreferenced.append("%s r=%r" % (ref, cell.get("r")))
                 entry = {"s": int(cell.get("s", "0"))}
                 runs = runs_of(cell)
                 stored = cell.find(M + "v")
@@ -125,6 +130,9 @@ def dump(path):
                     entry["v"] = ""
                 entry["value"] = value_text(ws[ref].value)
                 cells[ref] = entry
+        if unreferenced:
+            failures.append("%s: %d rows or cells without their reference, first %s"
+                            % (name, len(unreferenced), unreferenced[0]))
         # Every value openpyxl reads must stand where the positional reading put it.
         for row in ws.iter_rows():
             for cell in row:
