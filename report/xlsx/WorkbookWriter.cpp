@@ -768,6 +768,7 @@ std::string WorkbookWriter::ContentTypesXml() const {
            "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
            "<Default Extension=\"xml\" ContentType=\"application/xml\"/>" +
            Override("/xl/styles.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml") +
+           Override("/xl/theme/theme1.xml", "application/vnd.openxmlformats-officedocument.theme+xml") +
            Override("/xl/workbook.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
     // In the order the parts were begun: each sheet, then the drawing and charts of that sheet.
     size_t drawing = 0;
@@ -804,6 +805,7 @@ std::string WorkbookWriter::WorkbookRelationshipsXml() const {
     for (int n = 1; n <= sheetCount_; ++n)
         xml += Relationship(CFormat("rId%d", n), "worksheet", CFormat("worksheets/sheet%d.xml", n));
     xml += Relationship(CFormat("rId%d", sheetCount_ + 1), "styles", "styles.xml");
+    xml += Relationship(CFormat("rId%d", sheetCount_ + 2), "theme", "theme/theme1.xml");
     return xml + "</Relationships>";
 }
 
@@ -850,6 +852,32 @@ std::string StylesXml() {
                  "</styleSheet>";
 }
 
+// The colours the picture outlines name (accent1) and any program's defaults resolve against. Without a theme
+// each program falls back on its own built-in one, or, as some do, on none: the outlines then differ or vanish.
+std::string ThemeXml() {
+    std::string xml = kDeclaration;
+    xml += std::string("<a:theme xmlns:a=\"") + kDrawingMainNs + "\" name=\"VORLIK\"><a:themeElements>"
+           "<a:clrScheme name=\"VORLIK\">";
+    static const char* const kColours[][2] = {
+        {"dk1", "000000"},     {"lt1", "FFFFFF"},     {"dk2", "1F497D"},   {"lt2", "EEECE1"},
+        {"accent1", "4F81BD"}, {"accent2", "C0504D"}, {"accent3", "9BBB59"}, {"accent4", "8064A2"},
+        {"accent5", "4BACC6"}, {"accent6", "F79646"}, {"hlink", "0000FF"},  {"folHlink", "800080"},
+    };
+    for (const auto& colour : kColours)
+        xml += CFormat("<a:%s><a:srgbClr val=\"%s\"/></a:%s>", colour[0], colour[1], colour[0]);
+    xml += "</a:clrScheme><a:fontScheme name=\"VORLIK\">";
+    for (const char* role : {"majorFont", "minorFont"})
+        xml += CFormat("<a:%s><a:latin typeface=\"Arial\"/><a:ea typeface=\"\"/><a:cs typeface=\"\"/></a:%s>", role, role);
+    // The format scheme must hold three of each style; plain ones in the placeholder colour suffice.
+    const std::string fill = "<a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill>";
+    xml += "</a:fontScheme><a:fmtScheme name=\"VORLIK\"><a:fillStyleLst>" + fill + fill + fill + "</a:fillStyleLst><a:lnStyleLst>";
+    for (int width : {9525, 25400, 38100}) xml += CFormat("<a:ln w=\"%d\">", width) + fill + "</a:ln>";
+    xml += "</a:lnStyleLst><a:effectStyleLst>";
+    for (int i = 0; i < 3; ++i) xml += "<a:effectStyle><a:effectLst/></a:effectStyle>";
+    return xml + "</a:effectStyleLst><a:bgFillStyleLst>" + fill + fill + fill +
+           "</a:bgFillStyleLst></a:fmtScheme></a:themeElements></a:theme>";
+}
+
 }  // namespace
 
 void WorkbookWriter::VisitParts(const PartVisitor& visit) {
@@ -862,6 +890,7 @@ void WorkbookWriter::VisitParts(const PartVisitor& visit) {
     visit("xl/workbook.xml", WorkbookXml(), false);
     visit("xl/_rels/workbook.xml.rels", WorkbookRelationshipsXml(), false);
     visit("xl/styles.xml", StylesXml(), false);
+    visit("xl/theme/theme1.xml", ThemeXml(), false);
     for (const auto& [name, bytes] : parts_) visit(name, bytes, true);
     static const std::string blank(kBlankPng, sizeof kBlankPng - 1);
     for (const Picture& picture : pictures_)

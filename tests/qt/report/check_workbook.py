@@ -79,7 +79,21 @@ def check_styles(parts):
     check([xf.get("xfId") for xf in formats] == ["0"] * 10, "cellXfs not on the Normal style")
 
 
+def check_theme(parts):
+    """Every scheme colour a drawing names is one the theme defines, so no reader falls back on its own."""
+    theme = ET.fromstring(parts["xl/theme/theme1.xml"])
+    scheme = theme.find("a:themeElements/a:clrScheme", NS)
+    defined = {child.tag.split("}")[1]: child.find("a:srgbClr", NS).get("val") for child in scheme}
+    check(defined.get("accent1") == "4F81BD", "theme colours %r" % defined)
+    named = set()
+    for name, xml in parts.items():
+        if name.startswith("xl/drawings/") and name.endswith(".xml"):
+            named |= {c.get("val") for c in ET.fromstring(xml).iter("{%s}schemeClr" % NS["a"])}
+    check(named and named <= set(defined), "scheme colours %r not in the theme" % (named - set(defined)))
+
+
 NS = {
+    "a": "http://schemas.openxmlformats.org/drawingml/2006/main",
     "m": "http://schemas.openxmlformats.org/spreadsheetml/2006/main",
     "r": "http://schemas.openxmlformats.org/package/2006/relationships",
     "c": "http://schemas.openxmlformats.org/drawingml/2006/chart",
@@ -96,7 +110,9 @@ def check_package(path):
     rels = ET.fromstring(parts["xl/_rels/workbook.xml.rels"])
     ids = {rel.get("Id"): rel.get("Target") for rel in rels}
     check(ids == {"rId1": "worksheets/sheet1.xml", "rId2": "worksheets/sheet2.xml",
-                  "rId3": "worksheets/sheet3.xml", "rId4": "styles.xml"}, "workbook relationships %r" % ids)
+                  "rId3": "worksheets/sheet3.xml", "rId4": "styles.xml", "rId5": "theme/theme1.xml"},
+          "workbook relationships %r" % ids)
+    check_theme(parts)
     workbook = ET.fromstring(parts["xl/workbook.xml"])
     sheet_ids = [(s.get("sheetId"), s.get("{http://schemas.openxmlformats.org/officeDocument/2006/relationships}id"))
                  for s in workbook.find("m:sheets", NS)]
