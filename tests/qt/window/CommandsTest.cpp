@@ -325,8 +325,10 @@ TEST_F(ScriptedWindowTest, DamagedNumbersAreShownAfterTheLoadAndTheCaseCannotRun
 // a second save writes the same bytes.
 TEST_F(ScriptedWindowTest, ADistributionThatFailsItsCheckReopensAsSaved) {
     const std::string path =
+        // One thread, so that the check reaches the chemistry on a machine of any core count.
         WriteCaseWith(scratch, "weibull.dat",
-                      {{"  ni_content            Lognormal 0.8 0.1", "  ni_content            Weibull 0.8 5"}});
+                      {{"max_thread            4", "max_thread            1"},
+                       {"  ni_content            Lognormal 0.8 0.1", "  ni_content            Weibull 0.8 5"}});
     recorder.QueueAnswer(6);
     recorder.QueueFile(path);
     Click(1001);
