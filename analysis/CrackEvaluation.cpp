@@ -480,21 +480,23 @@ bool EvaluateCrack(const CrackEvaluationSetup& setup, const TransientEvent& tran
         cpf.fill(0.0);
         return false;
     }
+    // A wall of fixed values and loads was checked once before the loop; only a crack's own draws need its own.
+    WallCollapse* collapse = setup.CheckEveryWall ? &work.Collapse : nullptr;
     if (cpi[kLastEfpy] <= 0.0) {
         cpf.fill(0.0);
         // After every draw of the crack, so that the check changes none of its numbers.
-        if (setup.CheckEveryWall) {
+        if (collapse != nullptr) {
             double baseDepth = 0.0;
             double weldDepth = 0.0;
             ComputeFailureDepth(transient, plant, *setup.Base, *setup.Weld, first, last, work.FailureDepthBase,
-                                work.FailureDepthWeld, baseDepth, weldDepth, &work.Collapse);
+                                work.FailureDepthWeld, baseDepth, weldDepth, collapse);
         }
         return false;
     }
 
     const double startDepth = ThroughWallStartDepth(crack, cladThickness);
     ComputeFailureDepth(transient, plant, *setup.Base, *setup.Weld, first, last, work.FailureDepthBase,
-                        work.FailureDepthWeld, baseFailureDepth, weldFailureDepth, &work.Collapse);
+                        work.FailureDepthWeld, baseFailureDepth, weldFailureDepth, collapse);
     const std::span<const double> failureDepths =
         (crack.Flags & CrackFlags::GrowsInBase) ? work.FailureDepthBase : work.FailureDepthWeld;
     for (int j = 0; j <= kLastEfpy; ++j) {

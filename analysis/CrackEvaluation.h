@@ -78,9 +78,8 @@ struct CrackEvaluationSetup {
     bool FluenceMapInUse = false;
     bool ConsiderParentAndChild = true;
     const CrackKSource* KSource = nullptr;
-    // Every crack's wall is checked for collapse, not only the walls of the cracks followed through it: set
-    // where a crack's wall or loads are its own draws, so that one check before the loop does not hold for
-    // every crack.
+    // Every crack's wall is checked for collapse: set where a crack's wall or loads are its own draws, so that
+    // the one check before the loop does not hold for every crack.
     bool CheckEveryWall = false;
 };
 
@@ -216,9 +215,8 @@ private:
 // each clamped as the products take it (0 where no factor applies). The larger CPI of the two tips of an
 // embedded crack counts. Tip shifts given in tips must be those BuildShiftCurve forms for the crack and plant.
 // Returns true when the crack was followed through the wall; the transient's through-wall depths after the
-// window's first step are then in baseFailureDepth and weldFailureDepth. work.Collapse tells whether the
-// crack's wall collapses under the pressure alone, for the cracks followed and, with setup.CheckEveryWall,
-// for every crack.
+// window's first step are then in baseFailureDepth and weldFailureDepth. With setup.CheckEveryWall,
+// work.Collapse tells whether the crack's wall collapses under the pressure alone.
 bool EvaluateCrack(const CrackEvaluationSetup& setup, const TransientEvent& transient, double cladThickness,
                    const CrackInstance& crack, const PlantValues& plant, CrackWorkspace& work, double& baseFailureDepth,
                    double& weldFailureDepth, TipShifts tips = {});

@@ -57,9 +57,8 @@ struct CrackLoopResult {
     double BaseFailureDepth = 0.0;
     double WeldFailureDepth = 0.0;
     long long ThroughWallEvaluations = 0;
-    // The first crack (in crack order) whose wall the pressure alone collapses, among the cracks followed
-    // through the wall and, with CrackEvaluationSetup::CheckEveryWall, all cracks; the loop ends with the
-    // block that holds it.
+    // With CrackEvaluationSetup::CheckEveryWall, the first crack (in crack order) whose wall the pressure
+    // alone collapses; the loop ends with the block that holds it.
     WallCollapse Collapse;
     long long CollapseCrack = -1;
 };
