@@ -1,6 +1,5 @@
 #include "model/files/OutsideText.h"
 
-#include <climits>
 #include <filesystem>
 
 #include "platform/Encoding.h"
@@ -92,28 +91,6 @@ bool OutsideWholeInt(const std::string& field, int& value) { return CWholeInt(Tr
 int OutsideInt(const std::string& field) { return CAtoi(field); }
 
 double OutsideReal(const std::string& field) { return CAtof(field); }
-
-bool OutsideIntChecked(const std::string& field, int& value) {
-    // The same prefix atoi reads (C-locale blanks, sign, decimal digits), with its range checked.
-    value = 0;
-    size_t position = 0;
-    while (position < field.size() && (field[position] == ' ' || (field[position] >= '\t' && field[position] <= '\r')))
-        ++position;
-    bool negative = false;
-    if (position < field.size() && (field[position] == '+' || field[position] == '-')) {
-        negative = field[position] == '-';
-        ++position;
-    }
-    long long number = 0;
-    for (; position < field.size() && field[position] >= '0' && field[position] <= '9'; ++position) {
-        number = number * 10 + (field[position] - '0');
-        if (number > static_cast<long long>(INT_MAX) + 1) return false;
-    }
-    if (negative) number = -number;
-    if (number < INT_MIN || number > INT_MAX) return false;
-    value = static_cast<int>(number);
-    return true;
-}
 
 std::string OutsideDialogFolder() { return StartFolder() + "/DATA"; }
 

@@ -40,10 +40,6 @@ bool OutsideWholeInt(const std::string& field, int& value);
 int OutsideInt(const std::string& field);
 double OutsideReal(const std::string& field);
 
-// atoi that also tells whether the number fits an int (a number too large for int is refused instead of
-// being wrapped into some other value).
-bool OutsideIntChecked(const std::string& field, int& value);
-
 // The folder every file dialog of the outside-file loaders opens in: DATA in the start folder.
 std::string OutsideDialogFolder();
 

@@ -89,20 +89,6 @@ TEST(OutsideText, AFieldIsANumberOnlyWhenTheWholeFieldIsOne) {
     }
 }
 
-TEST(OutsideText, CheckedIntegerRefusesWhatIntCannotHold) {
-    int value = -1;
-    EXPECT_TRUE(OutsideIntChecked(" -12x", value));
-    EXPECT_EQ(value, -12);
-    EXPECT_TRUE(OutsideIntChecked("2147483647", value));
-    EXPECT_EQ(value, 2147483647);
-    EXPECT_TRUE(OutsideIntChecked("-2147483648", value));
-    EXPECT_EQ(value, -2147483647 - 1);
-    EXPECT_FALSE(OutsideIntChecked("2147483648", value));
-    EXPECT_FALSE(OutsideIntChecked("-99999999999999999999999", value));
-    EXPECT_TRUE(OutsideIntChecked("word", value));
-    EXPECT_EQ(value, 0);
-}
-
 TEST(OutsideText, DecodesCodePage932AndUtf8WithByteOrderMark) {
     test::ScratchFolder folder;
     const std::string cp932 = folder.File("cp932.csv");

@@ -145,6 +145,7 @@ TEST(NumberText, WholeFieldsOnly) {
         {"2147483648", false, 0},  {"20.9", false, 0},         {"4.0", false, 0},
         {"1e3", false, 0},         {"40abc", false, 0},        {"", false, 0},
         {"-", false, 0},           {" 4", false, 0},           {"4 ", false, 0},
+        {"-99999999999999999999999", false, 0},
     };
     for (const IntCase& c : integers) {
         SCOPED_TRACE(c.text);
