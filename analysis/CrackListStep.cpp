@@ -1,6 +1,5 @@
 #include "analysis/CrackListStep.h"
 
-#include <cstdio>
 #include <string>
 
 #include "analysis/AnalysisLog.h"
@@ -8,6 +7,7 @@
 #include "model/InputDocument.h"
 #include "model/PlantData.h"
 #include "model/ValidationMessageTable.h"
+#include "platform/Console.h"
 #include "platform/NumberText.h"
 #include "platform/UiServices.h"
 #include "random/LatinHypercube.h"
@@ -55,7 +55,7 @@ CrackListTotals BuildCrackList(const CrackSamplingSources& sources, const Random
         if ((i + 1) % 100 == 0) {
             const std::string line =
                 CFormat("進捗状況（亀裂リストの作成）: %10d/%10d\n", i + 1, maxSample.GetInteger());
-            std::fputs(line.c_str(), stdout);
+            WriteConsole(line);
         }
         const int categories = bwr ? 7 : 3;
         for (int c = 0; c < categories && !sampler.LimitReached(); ++c)
@@ -65,11 +65,9 @@ CrackListTotals BuildCrackList(const CrackSamplingSources& sources, const Random
         // before the list outgrows the memory.
         if (sampler.LimitReached()) {
             totals.LimitReached = true;
-            std::fflush(stdout);
             return totals;
         }
     }
-    std::fflush(stdout);
 
     const auto& k = totals.k;
     const auto& o = totals.o;

@@ -68,6 +68,10 @@ void RepeatedMessageFilter::ReportFileError(const std::string& path, const std::
 
 void RepeatedMessageFilter::ShowLogLine(const std::string& line) { previous_.load()->ShowLogLine(line); }
 
+void RepeatedMessageFilter::ShowConsoleText(const std::string& text) { previous_.load()->ShowConsoleText(text); }
+
+void RepeatedMessageFilter::RunBusy(const std::function<void()>& work) { previous_.load()->RunBusy(work); }
+
 void RepeatedMessageFilter::RunOnUiThread(const std::function<void()>& work) { previous_.load()->RunOnUiThread(work); }
 
 RepeatedMessageFilter& RunMessageFilter() {

@@ -38,6 +38,8 @@ public:
     bool ChooseFile(const FileDialogRequest& request, std::string& path) override;
     void ReportFileError(const std::string& path, const std::string& cause) override;
     void ShowLogLine(const std::string& line) override;
+    void ShowConsoleText(const std::string& text) override;
+    void RunBusy(const std::function<void()>& work) override;
     void RunOnUiThread(const std::function<void()>& work) override;
 
 private:

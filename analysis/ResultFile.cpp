@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "model/InputFileHash.h"
 #include "model/MaterialSampleResults.h"
 #include "model/ResidualStressResults.h"
+#include "platform/Console.h"
 #include "platform/FileIO.h"
 #include "platform/UiServices.h"
 
@@ -37,11 +37,6 @@ namespace {
 constexpr size_t kEfpyBytes = 50 * sizeof(double);
 // Frequency, two failure depths and the eight probability arrays.
 constexpr size_t kEventTailBytes = 3 * sizeof(double) + 8 * kEfpyBytes;
-
-void PrintConsole(const std::string& text) {
-    std::fputs(text.c_str(), stdout);
-    std::fflush(stdout);
-}
 
 // The input file of a result file: its path minus ".out".
 std::string InputPathOf(const std::string& resultPath) {
@@ -291,19 +286,19 @@ void WriteResultBlocks(BinaryWriter& out, const InputDocument& document, const A
     const int nodeCount = std::max(document.plant.GetNodeCount(), 0);
     for (int i = 0; i < document.events.GetCount(); ++i) {
         const TransientEvent& event = *document.events.GetEvent(i);
-        PrintConsole("\nSaving Result of " + event.event_name + " ...");
+        WriteConsole("\nSaving Result of " + event.event_name + " ...");
         WriteEventResults(out, event, nodeCount);
     }
-    PrintConsole("\nSaving Result of Residual Stress ...");
+    WriteConsole("\nSaving Result of Residual Stress ...");
     SaveResidualStressResults(document.residual, nodeCount, out);
-    PrintConsole("\nSaving Result of Cracks ...");
+    WriteConsole("\nSaving Result of Cracks ...");
     document.cracks.SaveCrackInstances(out);
-    PrintConsole("\nSaving Result of Base Materials ...");
+    WriteConsole("\nSaving Result of Base Materials ...");
     SaveMaterialSampleResults(document.materials.base, out);
-    PrintConsole("\nSaving Result of Weld Materials ...");
+    WriteConsole("\nSaving Result of Weld Materials ...");
     SaveMaterialSampleResults(document.materials.weld, out);
     for (const FrequencyArray& array : kFrequencyArrays) {
-        PrintConsole(std::string("\nSaving ") + array.what + " ...");
+        WriteConsole(std::string("\nSaving ") + array.what + " ...");
         const EfpyArray& values = results.*array.member;
         out.WriteDoubles(values.data(), values.size());
     }
@@ -365,9 +360,9 @@ bool SaveResultFile(InputDocument& document, const std::string& path) {
     out.WriteBytes(&seed, sizeof seed);
     out.WriteInt32(HashInputFile(InputPathOf(target)));
     WriteResultBlocks(out, document, results);
-    PrintConsole("\nSaving Log Messages in Calculation ...");
+    WriteConsole("\nSaving Log Messages in Calculation ...");
     AppendLogToFile(out, target);
-    PrintConsole("\n");
+    WriteConsole("\n");
 
     std::string error;
     if (!WriteFileAtomically(target, out.Bytes(), &error)) {
@@ -419,7 +414,7 @@ int LoadResultFile(InputDocument& document, AnalysisResults& results, const std:
     // case of other counts; otherwise the file itself is damaged.
     const char* const refusal = tampered ? kResultFileMismatchMessage : kResultFileDamagedMessage;
     auto refuse = [&](const char* message) {
-        PrintConsole("\n");
+        WriteConsole("\n");
         ReportMessage(message);
         return 0;
     };
@@ -432,15 +427,15 @@ int LoadResultFile(InputDocument& document, AnalysisResults& results, const std:
     for (int i = 0; i < eventCount; ++i) {
         TransientEvent& loaded = events[static_cast<size_t>(i)];
         loaded.event_name = document.events.GetEvent(i)->event_name;
-        PrintConsole("\nLoading Result of " + loaded.event_name + " ...");
+        WriteConsole("\nLoading Result of " + loaded.event_name + " ...");
         if (!LoadEventResults(loaded, in, nodeCount, olderFormat)) return refuse(refusal);
     }
 
-    PrintConsole("\nLoading Result of Residual Stress ...");
+    WriteConsole("\nLoading Result of Residual Stress ...");
     NodeStressRecord residual;
     if (!ReadResidualStressResults(in, nodeCount, residual)) return refuse(refusal);
 
-    PrintConsole("\nLoading Result of Cracks ...");
+    WriteConsole("\nLoading Result of Cracks ...");
     int sampleCount = 0;
     if (!PeekSampleCount(in, document, sampleCount)) return refuse(refusal);
     CrackList cracks;
@@ -448,16 +443,16 @@ int LoadResultFile(InputDocument& document, AnalysisResults& results, const std:
                                    sampleCount};
     if (!cracks.LoadCrackInstances(in, context)) return refuse(kCrackListDamagedMessage);
 
-    PrintConsole("\nLoading Result of Base Materials ...");
+    WriteConsole("\nLoading Result of Base Materials ...");
     MaterialSampleRecord base;
     if (!ReadMaterialSampleResults(in, base)) return refuse(refusal);
-    PrintConsole("\nLoading Result of Weld Materials ...");
+    WriteConsole("\nLoading Result of Weld Materials ...");
     MaterialSampleRecord weld;
     if (!ReadMaterialSampleResults(in, weld)) return refuse(refusal);
 
     AnalysisResults frequencies;
     for (const FrequencyArray& array : kFrequencyArrays) {
-        PrintConsole(std::string("\nLoading ") + array.what + " ...");
+        WriteConsole(std::string("\nLoading ") + array.what + " ...");
         if (!ReadEfpyArray(in, frequencies.*array.member)) return refuse(refusal);
     }
 
@@ -492,10 +487,10 @@ int LoadResultFile(InputDocument& document, AnalysisResults& results, const std:
 
     for (int i = 0; i < eventCount; ++i) {
         TransientEvent& event = *document.events.GetEvent(i);
-        PrintConsole("\nApproximation of Stress Distribution in " + event.event_name + " ...");
+        WriteConsole("\nApproximation of Stress Distribution in " + event.event_name + " ...");
         ApproximateStressDistributions(event, document.plant, document.residual);
     }
-    PrintConsole("\nLoading Log Messages in Calculation ...\n");
+    WriteConsole("\nLoading Log Messages in Calculation ...\n");
     BinaryReader log(bytes.data() + logOffset, bytes.size() - logOffset);
     ExtractAnalysisLog(log, path);
 

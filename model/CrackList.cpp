@@ -1,10 +1,10 @@
 #include "model/CrackList.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 
+#include "platform/Console.h"
 #include "platform/NumberText.h"
 #include "platform/UiServices.h"
 
@@ -22,11 +22,6 @@ constexpr int kMinimumFreeSlots = 10;
 std::vector<char>& CrackBlockBuffer() {
     static std::vector<char> buffer(static_cast<size_t>(kCrackBlockRecords) * kCrackRecordSize);
     return buffer;
-}
-
-void PrintConsoleLine(const std::string& line) {
-    std::fputs(line.c_str(), stdout);
-    std::fflush(stdout);
 }
 
 // The stored cell reference is the cell's position + 1: for maps numbered 1, 2, 3 ... in entry order it
@@ -78,7 +73,7 @@ void CrackList::SaveCrackInstances(BinaryWriter& out) const {
         } else if (i + 1 == InstanceCount) {
             out.WriteBytes(buffer.data(), static_cast<size_t>(InstanceCount % kCrackBlockRecords) * kCrackRecordSize);
         }
-        if (slot == 0) PrintConsoleLine(CFormat("進捗状況（亀裂データの保存）: %10d/%10d\n", i, InstanceCount));
+        if (slot == 0) WriteConsole(CFormat("進捗状況（亀裂データの保存）: %10d/%10d\n", i, InstanceCount));
     }
     Ui().SetProgress("", 0);
 }
@@ -102,7 +97,7 @@ bool CrackList::LoadCrackInstances(BinaryReader& in, const CrackLoadContext& con
         if (slot == 0) {
             size_t records = static_cast<size_t>(std::min(count - i, kCrackBlockRecords));
             bool whole = in.ReadBytes(buffer.data(), records * kCrackRecordSize);
-            PrintConsoleLine(CFormat("進捗状況（亀裂データの読込）: %10d/%10d\n", i, count));
+            WriteConsole(CFormat("進捗状況（亀裂データの読込）: %10d/%10d\n", i, count));
             if (!whole) break;
         }
         int32_t ints[4];

@@ -1,8 +1,8 @@
 #include "model/InputDocument.h"
 
-#include <cstdio>
 #include <filesystem>
 
+#include "platform/Console.h"
 #include "platform/Encoding.h"
 #include "platform/FileIO.h"
 #include "platform/UiServices.h"
@@ -27,7 +27,7 @@ void PrintLoadingLine(const KeywordLine& line) {
     } else {
         text = "Loading " + line.key + " as " + line.value + "...\n";
     }
-    std::fputs(text.c_str(), stdout);
+    WriteConsole(text);
 }
 
 std::string FullPath(const std::string& path) {
@@ -161,7 +161,6 @@ bool InputDocument::LoadInputFile(const std::string& path, int merge) {
             }
         }
     }
-    std::fflush(stdout);
     DamagedFieldsRead = in.DamagedFields();
 
     materials.SyncToughnessParameters();

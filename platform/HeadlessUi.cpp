@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/Console.h"
+
 namespace vorlik {
 
 int HeadlessUi::ShowMessage(const std::string& text) {
@@ -54,10 +56,6 @@ void HeadlessUi::ReportFileError(const std::string& path, const std::string& cau
     std::fprintf(stderr, "%s: %s\n", path.c_str(), cause.c_str());
 }
 
-void HeadlessUi::ShowLogLine(const std::string& line) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::fprintf(stdout, "%s\n", line.c_str());
-    std::fflush(stdout);
-}
+void HeadlessUi::ShowLogLine(const std::string& line) { WriteConsole(line + "\n"); }
 
 }  // namespace vorlik

@@ -25,6 +25,9 @@ public:
     bool ChooseFile(const FileDialogRequest& request, std::string& path) override;
     void ReportFileError(const std::string& path, const std::string& cause) override;
     void ShowLogLine(const std::string& line) override;
+    // Standard output is the console of a run without a window.
+    void ShowConsoleText(const std::string&) override {}
+    void RunBusy(const std::function<void()>& work) override { work(); }
 
     // Paths given beforehand for the file dialogs a run opens (a PASCAL case asks for its input file),
     // taken in order; with none left a dialog counts as cancelled.

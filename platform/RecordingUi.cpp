@@ -63,6 +63,16 @@ void RecordingUi::ReportFileError(const std::string& path, const std::string& ca
 
 void RecordingUi::ShowLogLine(const std::string& line) { Record("log", line); }
 
+void RecordingUi::ShowConsoleText(const std::string& text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    console_ += text;
+}
+
+std::string RecordingUi::ConsoleText() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return console_;
+}
+
 void RecordingUi::QueueAnswer(int answer) {
     std::lock_guard<std::mutex> lock(mutex_);
     answers_.push_back(answer);
@@ -89,6 +99,7 @@ std::vector<std::string> RecordingUi::Texts(const std::string& kind) const {
 void RecordingUi::Clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     events_.clear();
+    console_.clear();
 }
 
 }  // namespace vorlik

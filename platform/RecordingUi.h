@@ -26,6 +26,8 @@ public:
     bool ChooseFile(const FileDialogRequest& request, std::string& path) override;
     void ReportFileError(const std::string& path, const std::string& cause) override;
     void ShowLogLine(const std::string& line) override;
+    void ShowConsoleText(const std::string& text) override;
+    void RunBusy(const std::function<void()>& work) override { work(); }
 
     // Answers for the next questions, in order; when none is queued a question is answered No.
     void QueueAnswer(int answer);
@@ -37,6 +39,8 @@ public:
     int ChangeLogClears() const;
     int AnalysisLogViewClears() const;
     std::vector<std::string> Texts(const std::string& kind) const;
+    // Everything written to the console (WriteConsole), in order; kept apart from Events().
+    std::string ConsoleText() const;
     void Clear();
 
 private:
@@ -48,6 +52,7 @@ private:
     std::deque<std::string> files_;
     int changeLogClears_ = 0;
     int logViewClears_ = 0;
+    std::string console_;
 };
 
 // Installs a recorder for the lifetime of a scope and restores the default after.

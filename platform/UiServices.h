@@ -31,7 +31,7 @@ public:
     virtual void AppendChangeLogLine(const std::string& line) = 0;
     // Empties the change-log tree.
     virtual void ClearChangeLog() = 0;
-    // Empties the analysis-log view of the main window (it receives no lines; it is only ever emptied).
+    // Empties the analysis-log view of the main window, the console a window shows.
     virtual void ClearAnalysisLogView() = 0;
     // The caption beside the progress bar; percent < 0 leaves the bar as it is.
     virtual void SetProgress(const std::string& caption, int percent) = 0;
@@ -39,8 +39,15 @@ public:
     virtual bool ChooseFile(const FileDialogRequest& request, std::string& path) = 0;
     // The standard report of a file that could not be opened or created.
     virtual void ReportFileError(const std::string& path, const std::string& cause) = 0;
-    // One line of the analysis log as it is written (the console window of the original).
+    // One line of the analysis log as it is written; it belongs on the console (WriteConsole).
     virtual void ShowLogLine(const std::string& line) = 0;
+    // Console text (WriteConsole) once it is on standard output, for a console a person sees. Called from any
+    // thread, under the console's lock: it must never wait for another thread. Nothing without a window.
+    virtual void ShowConsoleText(const std::string& text) = 0;
+    // Long work a person waits for (a load, the report): a front end with a window runs it off its own thread
+    // and goes on painting, taking no input, until it is done; without one it runs here. An exception of the
+    // work comes out of this call.
+    virtual void RunBusy(const std::function<void()>& work) = 0;
     // Runs work where the case may be changed while a window shows it: a front end with a window runs
     // it on its own thread and returns when it is done; without one it runs here.
     virtual void RunOnUiThread(const std::function<void()>& work) { work(); }

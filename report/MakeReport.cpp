@@ -3,12 +3,12 @@
 #include <QBuffer>
 #include <QImage>
 
-#include <cstdio>
 #include <exception>
 #include <new>
 
 #include "analysis/AnalysisLog.h"
 #include "core/VorlikApp.h"
+#include "platform/Console.h"
 #include "platform/Encoding.h"
 #include "platform/FileIO.h"
 #include "platform/UiServices.h"
@@ -23,8 +23,7 @@ ReportContext::ReportContext(WorkbookWriter& writer, CVORLIKApp& app, ReportSele
     : Writer(writer), App(app), Document(app.InputDocument), Selections(selections) {}
 
 void ReportContext::Announce(const std::string& sheetTitle) const {
-    std::fputs((sheetTitle + "の出力...\n").c_str(), stdout);
-    std::fflush(stdout);
+    WriteConsole(sheetTitle + "の出力...\n");
 }
 
 int ReportContext::AddImage(int column, int row, int widthPx, int heightPx, const QImage& image) {

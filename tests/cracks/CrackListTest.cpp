@@ -125,9 +125,12 @@ TEST(CrackList, SavesAndLoadsAHundredThousandAndOneCracksThroughTwoBlocks) {
     Fill(list, 100001);
     testing::internal::CaptureStdout();
     std::string bytes = Save(list);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    const std::string saving = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(saving,
               "進捗状況（亀裂データの保存）:          0/    100001\n"
               "進捗状況（亀裂データの保存）:     100000/    100001\n");
+    // The console a window shows gets the same text.
+    EXPECT_EQ(ui->ConsoleText(), saving);
     ASSERT_EQ(bytes.size(), 4u + 56u * 100001u);
     EXPECT_EQ(IntAt(bytes, 0), 100001);
 

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/BinaryIO.h"
+#include "platform/Console.h"
 #include "platform/Encoding.h"
 #include "platform/FileIO.h"
 #include "platform/RecordingUi.h"
@@ -262,6 +266,41 @@ TEST(RecordingUi, RecordsAndAnswersFromScript) {
     EXPECT_FALSE(Ui().ChooseFile({}, path));
     EXPECT_EQ(recorder->Texts("question"), (std::vector<std::string>{"q1", "q2"}));
     EXPECT_EQ(recorder->Texts("message"), (std::vector<std::string>{"m"}));
+}
+
+}  // namespace
+}  // namespace vorlik
+
+namespace vorlik {
+namespace {
+
+// Standard output and the console a window shows get the same texts in the same order, each text whole,
+// whatever threads write them; a text without a line break is passed on as it is.
+TEST(Console, StandardOutputAndTheShownConsoleHoldTheSameTextsInOneOrder) {
+    ScopedRecordingUi ui;
+    testing::internal::CaptureStdout();
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t) {
+        writers.emplace_back([t] {
+            for (int i = 0; i < 300; ++i)
+                WriteConsole("\nthread " + std::to_string(t) + " text " + std::to_string(i) + " ...");
+        });
+    }
+    for (std::thread& writer : writers) writer.join();
+    WriteConsole("");
+    WriteConsole("\n");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ui->ConsoleText(), out);
+    const std::vector<std::string> lines = SplitLines(out);
+    ASSERT_EQ(lines.size(), 1201u);  // the empty line before the first text, then the 1200 texts
+    EXPECT_EQ(out.back(), '\n');
+    std::vector<int> next(4, 0);
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const int t = lines[i][7] - '0';
+        ASSERT_TRUE(t >= 0 && t < 4) << lines[i];
+        EXPECT_EQ(lines[i], "thread " + std::to_string(t) + " text " + std::to_string(next[t]++) + " ...");
+    }
+    EXPECT_EQ(next, std::vector<int>(4, 300));
 }
 
 }  // namespace

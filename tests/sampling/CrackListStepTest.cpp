@@ -94,6 +94,8 @@ TEST(CrackListStep, ShowsProgressEveryHundredSamplesOnTheConsoleOnly) {
     EXPECT_EQ(console,
               "進捗状況（亀裂リストの作成）:        100/       250\n"
               "進捗状況（亀裂リストの作成）:        200/       250\n");
+    // The console a window shows gets the same text.
+    EXPECT_EQ(ui->ConsoleText(), console);
     for (const std::string& line : ui->Texts("log")) EXPECT_EQ(line.find("進捗状況"), std::string::npos);
 }
 
