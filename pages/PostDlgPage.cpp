@@ -239,7 +239,8 @@ void CPostDlgPage::OnBnClickedReport() {
     bool made = false;
     {
         const WaitCursor wait;
-        made = MakeReport(ReportTargetPath(chosen), Selections);
+        // Off the window's thread where there is a window: it goes on painting and showing the sheets' lines.
+        Ui().RunBusy([&] { made = MakeReport(ReportTargetPath(chosen), Selections); });
     }
     AppendChangeLog(made ? kReportFinishedLine : kReportFailedLine);
 }

@@ -3,11 +3,15 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QEventLoop>
 #include <QThread>
-#include <cstdio>
+#include <exception>
 #include <memory>
+#include <thread>
 
+#include "platform/Console.h"
 #include "platform/NumberText.h"
+#include "random/RandomEngine.h"
 
 namespace vorlik {
 
@@ -33,7 +37,11 @@ std::unique_ptr<QMessageBox> NewBox(QWidget* parent, const std::string& text, bo
 
 }  // namespace
 
-QtUiServices::QtUiServices(StatusSink& sink) : sink_(sink) {}
+QtUiServices::QtUiServices(StatusSink& sink) : sink_(sink) {
+    consoleTimer_.setSingleShot(true);
+    consoleTimer_.setInterval(kConsoleDelay);
+    connect(&consoleTimer_, &QTimer::timeout, this, &QtUiServices::FlushConsole);
+}
 
 bool QtUiServices::OnWindowThread() const { return QThread::currentThread() == thread(); }
 
@@ -109,7 +117,18 @@ void QtUiServices::ClearChangeLog() {
 
 void QtUiServices::ClearAnalysisLogView() {
     if (Headless()) return;
-    Queued([this] { sink_.ClearAnalysisLogView(); });
+    {
+        std::lock_guard<std::mutex> lock(consoleMutex_);
+        // Text written before the emptying goes with it; text written after it follows it.
+        consolePending_.clear();
+        if (!OnWindowThread()) {
+            consoleCleared_ = true;
+            QueueConsoleLocked();
+            return;
+        }
+        consoleCleared_ = false;
+    }
+    sink_.ClearAnalysisLogView();
 }
 
 void QtUiServices::SetProgress(const std::string& caption, int) {
@@ -173,11 +192,67 @@ void QtUiServices::ReportFileError(const std::string& path, const std::string& c
     Blocking([&] { Box(sink_.DialogParent(), text, false); });
 }
 
-void QtUiServices::ShowLogLine(const std::string& line) {
-    // The console of the analysis is the process's standard output.
-    std::lock_guard<std::mutex> lock(outputMutex_);
-    std::fprintf(stdout, "%s\n", line.c_str());
-    std::fflush(stdout);
+void QtUiServices::ShowLogLine(const std::string& line) { WriteConsole(line + "\n"); }
+
+void QtUiServices::ShowConsoleText(const std::string& text) {
+    if (Headless()) return;
+    std::lock_guard<std::mutex> lock(consoleMutex_);
+    consolePending_ += text;
+    QueueConsoleLocked();
+}
+
+void QtUiServices::QueueConsoleLocked() {
+    if (consoleQueued_) return;
+    consoleQueued_ = true;
+    // Never shown from inside the call that wrote it, on any thread: the writer holds the console's lock.
+    QMetaObject::invokeMethod(
+        this, [this] { if (!consoleTimer_.isActive()) consoleTimer_.start(); }, Qt::QueuedConnection);
+}
+
+void QtUiServices::FlushConsole() {
+    consoleTimer_.stop();
+    std::string text;
+    bool cleared = false;
+    {
+        std::lock_guard<std::mutex> lock(consoleMutex_);
+        text.swap(consolePending_);
+        std::swap(cleared, consoleCleared_);
+        consoleQueued_ = false;
+    }
+    if (cleared) sink_.ClearAnalysisLogView();
+    if (!text.empty()) sink_.AppendConsoleText(text);
+}
+
+void QtUiServices::RunBusy(const std::function<void()>& work) {
+    // From a worker, or inside work already running so, there is no window thread to keep free.
+    if (!OnWindowThread() || busy_) {
+        work();
+        return;
+    }
+    busy_ = true;
+    sink_.BeginBusy();
+    QEventLoop loop;
+    std::exception_ptr failure;
+    // The work draws (checks of what it reads) from the engine of the window's thread, never from the run's;
+    // the window's thread draws nothing while it waits.
+    RandomEngine& engine = CurrentRandomEngine();
+    std::thread worker([&] {
+        const ScopedRandomEngine bind(engine);
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // Queued: the loop quits once it runs, even when the work ended before it started.
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    // Paints, timers and the worker's boxes and lines are served; clicks and keys wait until the work is done.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    FlushConsole();
+    busy_ = false;
+    sink_.EndBusy();
+    if (failure) std::rethrow_exception(failure);
 }
 
 void QtUiServices::RunOnUiThread(const std::function<void()>& work) {

@@ -1,10 +1,11 @@
 #pragma once
 // The window's services: message boxes and file dialogs on the window's thread (a worker waits for the
-// answer), change-log and progress lines in the window's controls (queued from a worker, in order), log
-// lines to standard output.
+// answer), change-log and progress lines in the window's controls (queued from a worker, in order), console
+// text to standard output and to the window's console pane, long work off the window's thread.
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -26,6 +27,11 @@ public:
     virtual void ClearChangeLog() = 0;
     virtual void ClearAnalysisLogView() = 0;
     virtual void ResetProgress(const std::string& caption) = 0;
+    // Console text as it came (it carries its own line breaks).
+    virtual void AppendConsoleText(const std::string& text) { (void)text; }
+    // Around long work the window waits for while it goes on painting (RunBusy); they nest.
+    virtual void BeginBusy() {}
+    virtual void EndBusy() {}
     // The parent of boxes and dialogs.
     virtual class QWidget* DialogParent() = 0;
 };
@@ -45,11 +51,19 @@ public:
     bool ChooseFile(const FileDialogRequest& request, std::string& path) override;
     void ReportFileError(const std::string& path, const std::string& cause) override;
     void ShowLogLine(const std::string& line) override;
+    void ShowConsoleText(const std::string& text) override;
+    void RunBusy(const std::function<void()>& work) override;
     void RunOnUiThread(const std::function<void()>& work) override;
 
     // While the window closes around a run: the worker's boxes and dialogs are answered as a run without
     // a window answers them, and its status lines are dropped.
     void SetAnsweringHeadless(bool headless) { headless_.store(headless); }
+
+    // Hands the console text gathered so far to the window now (otherwise it goes within kConsoleDelay).
+    void FlushConsole();
+    // How long console text may gather before the window shows it, milliseconds: a run writes thousands of
+    // lines a second, and one insertion per line would keep the window busy with them.
+    static constexpr int kConsoleDelay = 25;
 
     // Closes the open Yes/No box that asks `text`, on the window's thread, as one that no longer stands (it
     // answers No); true when such a box was open.
@@ -67,13 +81,20 @@ private:
     void Blocking(const std::function<void()>& work);
     // Runs work on the window's thread, in order with everything else sent there, without waiting.
     void Queued(const std::function<void()>& work);
+    // With consoleMutex_ held: makes sure a flush of the console is coming.
+    void QueueConsoleLocked();
     bool ChooseFileHere(const FileDialogRequest& request, std::string& path);
     int AskHere(const std::string& text);
 
     StatusSink& sink_;
     HeadlessUi headlessUi_;
     std::atomic<bool> headless_{false};
-    std::mutex outputMutex_;
+    std::mutex consoleMutex_;
+    std::string consolePending_;
+    bool consoleQueued_ = false;
+    bool consoleCleared_ = false;  // a worker emptied the pane: done before the text that follows
+    QTimer consoleTimer_;
+    bool busy_ = false;
     // The questions open on the window's thread, innermost last.
     struct OpenQuestion {
         std::string text;

@@ -5,7 +5,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QThread>
 #include <QTreeWidget>
@@ -166,7 +169,17 @@ void CVORLIKDlg::CreateControls() {
         return tree;
     };
     changeLog_ = makeTree(1007, DialogRect(0, 372, 376, 68), Qt::ScrollBarAlwaysOff);
-    analysisLogView_ = makeTree(1008, DialogRect(380, 372, 380, 68), Qt::ScrollBarAlwaysOn);
+
+    // The console of loads, runs and the report: their progress and log lines as they come, kept until the
+    // results go or the next run starts, so that they can be read, scrolled and copied afterwards.
+    analysisLogView_ = new QPlainTextEdit(this);
+    analysisLogView_->setObjectName(QStringLiteral("1008"));
+    analysisLogView_->setGeometry(DialogRect(380, 372, 380, 68));
+    analysisLogView_->setReadOnly(true);
+    analysisLogView_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    analysisLogView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    analysisLogView_->setMaximumBlockCount(kConsoleLines);
+    analysisLogView_->setFocusPolicy(Qt::ClickFocus);
 }
 
 void CVORLIKDlg::CreatePages(const QRect& rect) {
@@ -246,7 +259,10 @@ void CVORLIKDlg::UpdateButtons() {
     const Rule rules[] = {
         {1000, !running},           {1001, !running},           {1002, !running && !results},
         {1003, !running && !results}, {1004, !running && !results}, {1016, !running && !results},
-        {1005, !running && results},  {1008, running || results},   {1014, tabs_->CurrentIndex() != 0},
+        {1005, !running && results},
+        // The console pane also while it holds the lines of a load or a report.
+        {1008, running || results || !analysisLogView_->document()->isEmpty()},
+        {1014, tabs_->CurrentIndex() != 0},
     };
     for (const Rule& rule : rules) {
         if (QWidget* control = findChild<QWidget*>(QString::number(rule.id), Qt::FindDirectChildrenOnly)) {
@@ -273,7 +289,52 @@ void CVORLIKDlg::AppendChangeLogLine(const std::string& text) {
 
 void CVORLIKDlg::ClearChangeLog() { changeLog_->clear(); }
 
-void CVORLIKDlg::ClearAnalysisLogView() { analysisLogView_->clear(); }
+void CVORLIKDlg::ClearAnalysisLogView() {
+    analysisLogView_->clear();
+    UpdateButtons();
+}
+
+void CVORLIKDlg::AppendConsoleText(const std::string& text) {
+    QScrollBar* bar = analysisLogView_->verticalScrollBar();
+    // Follows the newest line unless the reader has scrolled back.
+    const bool following = bar->value() == bar->maximum();
+    // A text without a line break ends in the line the next text goes on, as on a console.
+    QTextCursor end(analysisLogView_->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(ToQ(text));
+    if (following) bar->setValue(bar->maximum());
+    analysisLogView_->horizontalScrollBar()->setValue(0);
+    if (!analysisLogView_->isEnabled()) UpdateButtons();
+}
+
+std::string CVORLIKDlg::ConsoleText() const { return analysisLogView_->toPlainText().toUtf8().toStdString(); }
+
+void CVORLIKDlg::BeginBusy() {
+    if (busy_++ == 0) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    UpdateProgressBar();
+}
+
+void CVORLIKDlg::EndBusy() {
+    if (busy_ == 0 || --busy_ > 0) return;
+    QGuiApplication::restoreOverrideCursor();
+    UpdateProgressBar();
+    if (refreshPending_) {
+        refreshPending_ = false;
+        OnExitSizeMove();
+    }
+    // A close asked for during the work is served now, as its message would have been once the work ended.
+    if (closePending_) {
+        closePending_ = false;
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+}
+
+void CVORLIKDlg::UpdateProgressBar() {
+    const bool moving = busy_ > 0 || worker_ != nullptr;
+    // A range of 0 to 0 is the toolkit's busy bar.
+    progressBar_->setRange(0, moving ? 0 : 100);
+    progressBar_->setValue(0);
+}
 
 void CVORLIKDlg::ResetProgress(const std::string& caption) {
     progressBar_->setValue(0);
@@ -337,6 +398,11 @@ void CVORLIKDlg::changeEvent(QEvent* event) {
 }
 
 void CVORLIKDlg::OnExitSizeMove() {
+    // Long work may be changing the case off this thread: the pages read it once the work is done.
+    if (busy_ > 0) {
+        refreshPending_ = true;
+        return;
+    }
     setFocus(Qt::OtherFocusReason);
     for (CTemplateDlgPage* page : pages_) {
         if (page->isVisible()) {
@@ -377,7 +443,7 @@ void CVORLIKDlg::OnBnClickedLoad() {
     InputDocument& document = theApp.InputDocument;
     std::string path;
     // A load that failed is reported by the reader and acts as a cancelled one.
-    if (ChooseInputFile(true, path) && document.LoadInputFile(path, 0)) {
+    if (ChooseInputFile(true, path) && LoadBusy(path, 0)) {
         ClearChangeLog();
         AppendChangeLogLine("全てのデータをファイルから読み込みました。");
         ReportDamagedFields();
@@ -388,12 +454,19 @@ void CVORLIKDlg::OnBnClickedLoad() {
 void CVORLIKDlg::OnBnClickedImport() {
     if (Ui().AskYesNo(kOverwriteQuestion) != kAnswerYes) return;
     std::string path;
-    if (ChooseInputFile(true, path) && theApp.InputDocument.LoadInputFile(path, 1)) {
+    if (ChooseInputFile(true, path) && LoadBusy(path, 1)) {
         ClearChangeLog();
         AppendChangeLogLine("全てのデータをファイルから取り込みました。");
         ReportDamagedFields();
     }
     SelectPage(kGeneralPageId);
+}
+
+bool CVORLIKDlg::LoadBusy(const std::string& path, int merge) {
+    bool loaded = false;
+    // A case with a large result file takes a while: the window goes on painting and showing its lines.
+    Ui().RunBusy([&] { loaded = theApp.InputDocument.LoadInputFile(path, merge); });
+    return loaded;
 }
 
 void CVORLIKDlg::ReportDamagedFields() {
@@ -468,6 +541,7 @@ void CVORLIKDlg::OnBnClickedRun() {
         QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(WM_ANALYSIS_END)));
     }));
     theApp.AnalysisThread = worker_.get();
+    UpdateProgressBar();
     AppendChangeLogLine("解析を開始しました。");
     SelectPage(kGeneralPageId);
 }
@@ -492,6 +566,7 @@ void CVORLIKDlg::JoinWorker() {
     if (worker_->joinable()) worker_->join();
     worker_.reset();
     theApp.AnalysisThread = nullptr;
+    UpdateProgressBar();
 }
 
 void CVORLIKDlg::OnAnalysisEnd() {
@@ -544,6 +619,11 @@ void CVORLIKDlg::OnBnClickedExit() {
 }
 
 void CVORLIKDlg::closeEvent(QCloseEvent* event) {
+    if (busy_ > 0) {
+        closePending_ = true;
+        event->ignore();
+        return;
+    }
     if (!exiting_ && !ConfirmExit()) {
         event->ignore();
         return;

@@ -15,6 +15,7 @@
 #include "random/RandomEngine.h"
 
 class QLabel;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTreeWidget;
@@ -45,6 +46,9 @@ public:
     void ClearChangeLog() override;
     void ClearAnalysisLogView() override;
     void ResetProgress(const std::string& caption) override;
+    void AppendConsoleText(const std::string& text) override;
+    void BeginBusy() override;
+    void EndBusy() override;
     QWidget* DialogParent() override { return this; }
 
     void HideAllPages();
@@ -54,6 +58,12 @@ public:
     QWidget* HelpPane(int pageId) const;
     CTabControl* Tabs() const { return tabs_; }
     std::vector<std::string> ChangeLogLines() const;
+    // The text of the console pane (the analysis-log view), lines joined by "\n".
+    std::string ConsoleText() const;
+    // Lines the console pane keeps; older ones scroll away, as in a console window.
+    static constexpr int kConsoleLines = 100000;
+    // True while long work runs off the window's thread (a load, the report).
+    bool Busy() const { return busy_ > 0; }
 
     // The commands.
     void OnBnClickedBackToGeneral();
@@ -65,6 +75,8 @@ public:
     void OnBnClickedRun();
     void OnBnClickedClearResults();
     void OnBnClickedExit();
+    // LoadInputFile off the window's thread (RunBusy).
+    bool LoadBusy(const std::string& path, int merge);
     // After a load or an import: each field of the file that is no whole number, a change-log line each and
     // one box that lists them.
     void ReportDamagedFields();
@@ -103,6 +115,8 @@ private:
     bool ConfirmExit();
     void StopRunForExit();
     void JoinWorker();
+    // The bar moves while a run or long work is under way.
+    void UpdateProgressBar();
 
     // The window's thread draws (previews, checks) from an engine of its own, never the run's.
     RandomEngine engine_{kDefaultRandomSeed};
@@ -113,13 +127,17 @@ private:
     int FirstSizePending = 1;
     bool shown_ = false;
     bool exiting_ = false;
+    int busy_ = 0;
+    // What waited for long work to end: a close of the window, a refresh after a move.
+    bool closePending_ = false;
+    bool refreshPending_ = false;
     QTimer sizeMoveTimer_;
 
     CTabControl* tabs_ = nullptr;
     std::array<CTemplateDlgPage*, kPageCount> pages_{};
     std::array<QWidget*, kPageCount> panes_{};
     QTreeWidget* changeLog_ = nullptr;
-    QTreeWidget* analysisLogView_ = nullptr;
+    QPlainTextEdit* analysisLogView_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     QLabel* progressCaption_ = nullptr;
 

@@ -76,6 +76,8 @@ public:
         Record("file-error " + path + " " + cause);
     }
     void ShowLogLine(const std::string& line) override { window_.ShowLogLine(line); }
+    void ShowConsoleText(const std::string& text) override { window_.ShowConsoleText(text); }
+    void RunBusy(const std::function<void()>& work) override { window_.RunBusy(work); }
     void RunOnUiThread(const std::function<void()>& work) override { window_.RunOnUiThread(work); }
 
 private:
