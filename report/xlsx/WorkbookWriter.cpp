@@ -903,6 +903,12 @@ std::vector<std::pair<std::string, std::string>> WorkbookWriter::Parts() {
     return parts;
 }
 
+namespace {
+// zlib's own default. The library's default is the highest level, which on a report's hundred megabytes of
+// sheet text takes ten times as long for a package no smaller.
+constexpr zip_uint32_t kDeflateLevel = 6;
+}  // namespace
+
 bool WorkbookWriter::Pack(std::string& archive, std::string& cause) {
     // The small generated parts are kept here; the sheets and pictures are handed to libzip where they lie.
     std::vector<std::pair<std::string, const std::string*>> parts;
@@ -937,7 +943,8 @@ bool WorkbookWriter::Pack(std::string& archive, std::string& cause) {
             if (index < 0) {
                 if (source) zip_source_free(source);
                 ok = false;
-            } else if (zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0) {
+            } else if (zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                                kDeflateLevel) != 0) {
                 ok = false;
             }
             if (!ok) {
