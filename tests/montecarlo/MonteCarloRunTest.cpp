@@ -13,6 +13,8 @@
 #include "analysis/CrackLoop.h"
 #include "analysis/MonteCarlo.h"
 #include "platform/RecordingUi.h"
+#include "random/RandomEngine.h"
+#include "random/RandomVariable.h"
 #include "tests/montecarlo/SyntheticCase.h"
 
 namespace vorlik {
@@ -490,20 +492,23 @@ TEST(MonteCarloRunTest, ProgressEveryHundredThousandCracksAndSameResultsOverBloc
 namespace vorlik {
 namespace {
 
-// Four steps at 288 degC of which the last has 100 MPa: the synthetic materials' Y + U at 288 degC is
-// (450 - 50 x 288/350) + (600 - 50 x 288/350) = 967.7 MPa, whose intact wall collapses from
-// 967.7 x 205 / (sqrt(3) x 1995) = 57.4 MPa on; 15 MPa it carries.
-std::unique_ptr<TransientEvent> LastStepCollapsesTheWall() {
+// Four steps 60 s apart at 288 degC with the given pressures (MPa).
+std::unique_ptr<TransientEvent> EventAt288(const char* name, const std::array<double, 4>& pressures) {
     auto event = std::make_unique<TransientEvent>();
-    event->event_name = "W";
+    event->event_name = name;
     event->StepCount = 4;
     event->StepTimes = {0.0, 60.0, 120.0, 180.0};
     for (int i = 0; i < 4; ++i) {
         event->time_temperature.AddRow(60.0 * i, 288.0);
-        event->time_pressure.AddRow(60.0 * i, i == 3 ? 100.0 : 15.0);
+        event->time_pressure.AddRow(60.0 * i, pressures[static_cast<std::size_t>(i)]);
     }
     return event;
 }
+
+// Four steps at 288 degC of which the last has 100 MPa: the synthetic materials' Y + U at 288 degC is
+// (450 - 50 x 288/350) + (600 - 50 x 288/350) = 967.7 MPa, whose intact wall collapses from
+// 967.7 x 205 / (sqrt(3) x 1995) = 57.4 MPa on; 15 MPa it carries.
+std::unique_ptr<TransientEvent> LastStepCollapsesTheWall() { return EventAt288("W", {15.0, 15.0, 15.0, 100.0}); }
 
 // K too small to initiate anything; the window of a crack deeper than 10 mm takes in the last step, that of
 // the others ends before it. Counts the cracks it is asked about.
@@ -619,6 +624,24 @@ TEST(MonteCarloRunTest, TheLoopEndsAtTheBlockOfTheFirstCrackWhoseWallCollapses) 
     }
 }
 
+CollapsedWall RunQuietly(const MonteCarloJob& job) {
+    testing::internal::CaptureStdout();
+    const CollapsedWall collapsed = RunMonteCarlo(job);
+    testing::internal::GetCapturedStdout();
+    return collapsed;
+}
+
+// The step ended at `step` of `transient` with its pressure, and the message names them. The message reads
+// the transient, so a step that names none ends the check before it.
+void ExpectCollapsedWall(const CollapsedWall& collapsed, const TransientEvent* transient, int step, double pressure,
+                         const std::string& message) {
+    ASSERT_EQ(collapsed.Transient, transient);
+    EXPECT_TRUE(collapsed.Collapse.Found);
+    EXPECT_EQ(collapsed.Collapse.Step, step);
+    EXPECT_EQ(collapsed.Collapse.Pressure, pressure);
+    EXPECT_EQ(WallCollapseMessage(collapsed), message);
+}
+
 // Where every crack reads the same wall, it is checked once per transient before any crack: the step ends
 // with the transient, its step and pressure, and the message names them.
 TEST(MonteCarloRunTest, ACollapsedWallEndsTheStepBeforeAnyCrack) {
@@ -632,18 +655,42 @@ TEST(MonteCarloRunTest, ACollapsedWallEndsTheStepBeforeAnyCrack) {
         ++prepared;
         return &source;
     };
-    testing::internal::CaptureStdout();
-    const CollapsedWall collapsed = RunMonteCarlo(job);
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(collapsed.Transient, data.Events[1].get());
-    EXPECT_TRUE(collapsed.Collapse.Found);
-    EXPECT_EQ(collapsed.Collapse.Step, 3);
-    EXPECT_EQ(collapsed.Collapse.Pressure, 100.0);
+    ExpectCollapsedWall(RunQuietly(job), data.Events[1].get(), 3, 100.0,
+                        "致命：圧力だけで亀裂のない壁が塑性崩壊するため、結果ファイルを保存せずに解析を中止しました"
+                        "（事象 W、時刻 180 s、圧力 100 MPa）。入力データを見直してください。");
     EXPECT_EQ(prepared, 0);
     EXPECT_EQ(source.Calls(), 0);
-    EXPECT_EQ(WallCollapseMessage(collapsed),
-              "致命：圧力だけで亀裂のない壁が塑性崩壊するため、結果ファイルを保存せずに解析を中止しました"
-              "（事象 W、時刻 180 s、圧力 100 MPa）。入力データを見直してください。");
+}
+
+// 15 MPa at 288 degC at all four steps: the synthetic materials' Y + U is 967.714 MPa there, so the intact
+// wall of 5 mm cladding on a base thickness b (interface radius 2000 mm) collapses where
+// 967.714 (5 + b) <= 15 sqrt(3) (2000 - 5) = 51831.6, that is for b <= 48.561 mm.
+std::unique_ptr<TransientEvent> ConstantPressure() { return EventAt288("P", {15.0, 15.0, 15.0, 15.0}); }
+
+// A base thickness drawn uniformly from 10 to 200 mm collapses the wall for one draw in five. The check before
+// the loop sees the run engine's first draw, which carries the pressure; the cracks draw their own walls, so
+// each crack's wall must be checked: among 40 cracks some draw a wall that collapses, and the step ends there,
+// at the window's first step (every step has the same pressure).
+TEST(MonteCarloRunTest, AWallDrawnPerCrackIsCheckedForEveryCrack) {
+    ScopedRecordingUi ui;
+    test::SyntheticCase data(4, 10, 1, 4);
+    data.Events[0] = ConstantPressure();
+    data.Plant.base_thickness.Reset(RandomVariableType::Uniform);
+    ASSERT_EQ(data.Plant.base_thickness.Set("Uniform 10 200"), 0);
+    RandomEngine engine(13);
+    {
+        RandomEngine copy = engine;
+        ScopedRandomEngine bind(copy);
+        ASSERT_GT(ReadPlantValues(data.Plant).Wall.BaseThickness, 48.6) << "the first draw must carry the pressure";
+    }
+    ScopedRandomEngine bind(engine);
+    const WindowK source;
+    MonteCarloJob job = data.Job(2);
+    job.PrepareTransient = [&](TransientEvent&) -> const CrackKSource* { return &source; };
+    ExpectCollapsedWall(RunQuietly(job), data.Events[0].get(), 0, 15.0,
+                        "致命：圧力だけで亀裂のない壁が塑性崩壊するため、結果ファイルを保存せずに解析を中止しました"
+                        "（事象 P、時刻 0 s、圧力 15 MPa）。入力データを見直してください。");
+    EXPECT_GT(source.Calls(), 0);
 }
 
 }  // namespace

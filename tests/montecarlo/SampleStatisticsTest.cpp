@@ -138,5 +138,44 @@ TEST(SampleStatisticsTest, SmallSampleTableStopsAtItsLastEntry) {
     EXPECT_EQ(lines[1].substr(0, 5), "100.0");
 }
 
+// Each percentile is carried forward from its own value at the EFPY before. With n samples the percentiles
+// read sorted entries 50 n / 1000, 10 n / 1000 and n / 1000: for 20 samples entries 1, 0, 0 (the second
+// largest CPI, then the largest twice), for 100 samples entries 5, 1, 0 (the sixth, second and first
+// largest). At EFPY 2 the largest CPIs are 0.9, 0.8, 0.7, 0.6, 0.5, 0.4 (the rest 0), at EFPY 3 and after
+// one tenth of them, so from EFPY 3 on every percentile keeps its EFPY 2 value.
+TEST(SampleStatisticsTest, EachPercentileCarriesItsOwnValueForward) {
+    const struct {
+        int n;
+        double p95;
+        double p99;
+        double p999;
+    } cases[] = {{20, 0.8, 0.9, 0.9}, {100, 0.4, 0.8, 0.9}};
+    const double largest[] = {0.9, 0.8, 0.7, 0.6, 0.5, 0.4};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        SampleTable table;
+        table.Resize(c.n);
+        for (int j = 0; j < 49; ++j) {
+            std::span<double> row = table.Row(j);
+            for (double& v : row) v = 1.0;
+            if (j < 2) continue;
+            const double scale = j == 2 ? 1.0 : 0.1;
+            // Spread over the samples so that the sort has to find them.
+            for (int k = 0; k < 6; ++k) row[static_cast<size_t>((7 * k + 3) % c.n)] = 1.0 - scale * largest[k];
+        }
+        ProbabilityStatistics stats;
+        ComputeSampleStatistics(table, stats);
+        for (int j : {2, 3, 48}) {
+            SCOPED_TRACE(j);
+            const std::size_t k = static_cast<std::size_t>(j);
+            EXPECT_DOUBLE_EQ(stats.P95[k], c.p95);
+            EXPECT_DOUBLE_EQ(stats.P99[k], c.p99);
+            EXPECT_DOUBLE_EQ(stats.P999[k], c.p999);
+        }
+        // The means are not carried: at EFPY 3 the sum of the six CPIs (3.9) by ten, over n.
+        EXPECT_NEAR(stats.Mean[3], 0.39 / c.n, 1e-15);
+    }
+}
+
 }  // namespace
 }  // namespace vorlik

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace vorlik {
@@ -119,6 +120,46 @@ TEST(LatinHypercube, CallersProbabilityStaysInsideItsStratum) {
     RandomEngine b(5);
     EXPECT_EQ(LatinHypercubeProbability(strata, 0, 3, a), LatinHypercubeProbability(strata, 0, 3 + n, b));
     EXPECT_EQ(LatinHypercubeProbability(strata, 8, 0, a), -1.0);
+}
+
+// The jitter is uniform over the middle 0.998 of the stratum, on both sides of its midpoint. In units of a
+// stratum width the offset from the midpoint is then uniform on (-0.499, 0.499): mean 0, variance
+// 0.998^2 / 12 = 0.0830, and over 1000 draws some offsets come within 0.05 of either end. The standard error
+// of the mean of 1000 offsets is 0.288 / sqrt(1000) = 0.0091, that of their variance 0.998^2 / sqrt(180 * 1000)
+// = 0.0023; the tolerances are four of them.
+TEST(LatinHypercube, JitterSpreadsOverTheWholeStratum) {
+    RandomEngine engine(2024);
+    LatinHypercubeStrata strata;
+    const int n = 8;
+    const int rounds = 1000;
+    SetupLatinHypercube(strata, n, 1, engine);
+    std::vector<std::vector<double>> offsets(n);
+    for (int i = 0; i < n * rounds; ++i) {
+        const double p = LatinHypercubeProbability(strata, 0, i, engine);
+        // The stratum of sample i by its shuffled midpoint (j + 0.5) / n.
+        const int j = static_cast<int>(std::lround(strata.Strata[0][static_cast<size_t>(i % n)] * n - 0.5));
+        ASSERT_GE(p, static_cast<double>(j) / n);
+        ASSERT_LT(p, static_cast<double>(j + 1) / n);
+        offsets[static_cast<size_t>(j)].push_back(p * n - (j + 0.5));
+    }
+    for (int j = 0; j < n; ++j) {
+        SCOPED_TRACE(j);
+        const std::vector<double>& u = offsets[static_cast<size_t>(j)];
+        ASSERT_EQ(u.size(), static_cast<size_t>(rounds));
+        double sum = 0.0;
+        double squares = 0.0;
+        for (double x : u) {
+            sum += x;
+            squares += x * x;
+        }
+        const double mean = sum / rounds;
+        EXPECT_NEAR(mean, 0.0, 0.037);
+        EXPECT_NEAR(squares / rounds - mean * mean, 0.998 * 0.998 / 12.0, 0.0093);
+        EXPECT_LT(*std::min_element(u.begin(), u.end()), -0.45);
+        EXPECT_GT(*std::max_element(u.begin(), u.end()), 0.45);
+        EXPECT_GE(*std::min_element(u.begin(), u.end()), -0.499 - 1e-12);
+        EXPECT_LE(*std::max_element(u.begin(), u.end()), 0.499 + 1e-12);
+    }
 }
 
 }  // namespace

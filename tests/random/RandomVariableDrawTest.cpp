@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -47,6 +48,10 @@ TEST_F(RandomVariableDraw, ValueAtAProbability) {
         {"Uniform 0 75", "", "", 1.0, 75.0, 0.0},
         {"Uniform 0 75", "", "", 0.2, 15.0, 1e-12},
         {"Weibull 2 1", "", "", e1, 2.0, 1e-12},
+        // Scale 2, shape 1.5: F(x) = 1 - exp(-(x/2)^1.5), so x(p) = 2 (-ln(1 - p))^(2/3); the median is
+        // 2 (ln 2)^(2/3) = 1.5664395, and at p = 1 - e^-4 the value is 2 * 4^(2/3) = 5.0396842.
+        {"Weibull 2 1.5", "", "", 0.5, 1.5664395375493028, 1e-12},
+        {"Weibull 2 1.5", "", "", 1.0 - std::exp(-4.0), 5.039684199579493, 1e-12},
         {"Exponential 0.5", "", "", e1, 2.0, 1e-12},
         {"Lognormal 3 0.5", "", "", 0.5, 3.0, 1e-12},
         {"Lognormal 3 0.5", "", "0", 0.5, 3.0, 1e-12},
@@ -119,6 +124,31 @@ TEST_F(RandomVariableDraw, RandomDrawsStayInsideTheLimits) {
         EXPECT_GE(value, 1.0);
         EXPECT_LE(value, 3.0);
     }
+    EXPECT_TRUE(ui_->Events().empty());
+}
+
+// Random draws of Weibull scale 2, shape 1.5 against its closed forms: mean 2 Gamma(1 + 1/1.5) = 1.8054906,
+// median 2 (ln 2)^(2/3) = 1.5664395, P(X > 2 * 4^(2/3) = 5.0396842) = e^-4 = 0.0183156. With the standard
+// deviation 2 sqrt(Gamma(1 + 2/1.5) - Gamma(1 + 1/1.5)^2) = 1.2259 the mean of 20000 draws has a standard
+// error of 0.0087, the median about 0.011 and the tail fraction 0.00095; the tolerances are four of them.
+TEST_F(RandomVariableDraw, RandomWeibullDrawsFollowTheClosedForms) {
+    RandomVariable weibull = Made(RandomVariableType::Normal, "Weibull 2 1.5");
+    RandomEngine engine(20240601);
+    const int count = 20000;
+    std::vector<double> draws;
+    draws.reserve(count);
+    for (int i = 0; i < count; ++i) draws.push_back(weibull.Get(engine, -1.0));
+    double sum = 0.0;
+    int tail = 0;
+    for (double x : draws) {
+        sum += x;
+        if (x > 5.039684199579493) ++tail;
+    }
+    std::sort(draws.begin(), draws.end());
+    const double median = 0.5 * (draws[count / 2 - 1] + draws[count / 2]);
+    EXPECT_NEAR(sum / count, 1.8054905859018673, 0.035);
+    EXPECT_NEAR(median, 1.5664395375493028, 0.045);
+    EXPECT_NEAR(static_cast<double>(tail) / count, 0.018315638888734, 0.004);
     EXPECT_TRUE(ui_->Events().empty());
 }
 

@@ -467,5 +467,78 @@ TEST(StressIntensity, CacheBelongsToOneTransientAtATime) {
     EXPECT_EQ(c.sif.CachedEvent, &other);
 }
 
+// An inner surface crack at a node of its grid: wall 5 + 195 mm on a 2000 mm inner radius (t / Ri = 0.1),
+// A = 5 + 75 = 80 mm (a / t = 0.4), surface length 320 mm (a / l = 0.25). The influence coefficients read by
+// hand from the inner surface table at (0.25, 0.4, 0.1) are G0..G3 = 0.98479, 0.633843, 0.495435, 0.418088,
+// and K = sqrt(pi 0.080) (c0 G0 + c1 G1 0.4 + c2 G2 0.4^2 + c3 G3 0.4^3) with sqrt(pi 0.080) = 0.50132565.
+// A cubic term alone of 1000 MPa gives 0.50132565 x 1000 x 0.418088 x 0.064 = 13.414287 MPa sqrt(m).
+TEST(StressIntensity, InnerSurfaceCrackAddsUpItsFourStressTerms) {
+    const double g[4] = {0.98479, 0.633843, 0.495435, 0.418088};
+    const double root = 0.5013256549262001;
+    const double y = 0.4;
+    // Only the base metal's axial-stress fit (group 1) opens the crack; every other group and the
+    // five-term set hold other values that must not be read.
+    const auto setTerms = [](SifCase& c, const double terms[4]) {
+        for (int group = 0; group < 8; ++group) {
+            for (int slot = 0; slot < 10; ++slot) {
+                Curve& curve = c.event.StressFits[static_cast<size_t>(group)][static_cast<size_t>(slot)];
+                curve.ResetCurve();
+                const double value = group == 1 && slot < 4 ? terms[slot] : 777.0;
+                for (int j = 0; j < c.event.StepCount; ++j)
+                    curve.AppendPoint(c.event.StepTimes[static_cast<size_t>(j)], value);
+            }
+        }
+    };
+    const auto kOf = [&](const double terms[4]) {
+        SifCase c;
+        c.in.BodyRadius = 2005.0;
+        c.in.BaseThickness = 195.0;
+        setTerms(c, terms);
+        const CrackInstance crack = c.Crack(31, 75.0, 160.0);
+        int first = 0;
+        int last = 0;
+        auto history = ComputeKHistory(c.in, &crack, &c.event, first, last, 1);
+        EXPECT_NE(history, nullptr);
+        EXPECT_EQ(history != nullptr ? history->Count : 0, 3);
+        return history != nullptr && history->Count == 3 ? history->YValues[1] : 0.0;
+    };
+    const double cubic[4] = {0.0, 0.0, 0.0, 1000.0};
+    EXPECT_NEAR(kOf(cubic), 13.414287386674253, 1e-9);
+
+    const double mixed[4] = {100.0, -60.0, 40.0, 250.0};
+    double sum = 0.0;
+    double power = 1.0;
+    for (int m = 0; m < 4; ++m) {
+        SCOPED_TRACE(m);
+        double alone[4] = {0.0, 0.0, 0.0, 0.0};
+        alone[m] = mixed[m];
+        const double expected = root * mixed[m] * g[m] * power;
+        EXPECT_NEAR(kOf(alone), expected, 1e-9);
+        sum += expected;
+        power *= y;
+    }
+    // 49.3700 - 7.6263 + 1.5896 + 3.3536 = 46.6869
+    EXPECT_NEAR(kOf(mixed), sum, 1e-9);
+    EXPECT_NEAR(sum, 46.68693, 1e-4);
+}
+
+// An outer surface crack's tip lies its depth in from the outer surface: at x = tb - a. The wall temperature
+// of step j rises by 1 degC per mm from 100 + j at the inner surface (x = -5), so a crack 15 mm deep has its
+// tip at x = 185 and 290 + j degC there, whatever its orientation and metal.
+TEST(StressIntensity, OuterSurfaceCrackTipTemperatureIsTakenFromTheOuterSurface) {
+    SifCase c;
+    c.SetUniformStress(100.0);
+    for (int flags : {27, 26, 19, 18}) {
+        SCOPED_TRACE(flags);
+        const CrackInstance crack = c.Crack(flags, 15.0, 40.0);
+        int first = 0;
+        int last = 0;
+        auto history = ComputeKHistory(c.in, &crack, &c.event, first, last, 1);
+        ASSERT_NE(history, nullptr);
+        ASSERT_EQ(history->Count, 3);
+        for (int j = 0; j < 3; ++j) EXPECT_NEAR(history->XValues[static_cast<size_t>(j)], 290.0 + j, 1e-9) << j;
+    }
+}
+
 }  // namespace
 }  // namespace vorlik

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "analysis/RunContext.h"
 #include "core/VorlikApp.h"
 #include "model/CrackInstance.h"
+#include "model/MaterialData.h"
 #include "model/Validation.h"
 #include "platform/NumberText.h"
 #include "platform/RecordingUi.h"
@@ -605,6 +607,30 @@ TEST_F(CrackEventSheetTwoEvents, TheSecondTransientsSheetsMatchTheRunWithADistri
     }
     EXPECT_EQ(compared, 3);
     SetResultFileLoader(nullptr);
+}
+
+// The arrest toughness curve worked by hand: with the base metal's kia_param0..4 set to 30, 20, 0, 0.5, 0.2
+// the log-mean is ln(30 + 20 exp(0)) = ln 50 at every temperature, and five standard deviations (0.2) below
+// it, less 0.2^2 / 2, KIa = 50 exp(-0.02 - 1.0) = 50 x 0.3605949 = 18.029747 MPa sqrt(m); kia_param3 takes no
+// part. The parameters are the case's again afterwards.
+TEST_F(CrackEventSheetRun, TheArrestToughnessLiesFiveStandardDeviationsBelowItsLogMean) {
+    MaterialData& base = theApp.InputDocument.materials.base;
+    struct Restore {
+        MaterialData& base;
+        std::array<RandomVariable, kToughnessParameterCount> saved;
+        ~Restore() { base.kia_param = saved; }
+    } restore{base, base.kia_param};
+    const char* const values[] = {"30", "20", "0", "0.5", "0.2"};
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(base.kia_param[static_cast<size_t>(i)].Set(values[i]), 0) << i;
+    const std::string file = Report(1, "arrest.xlsx");
+    const test::ReadBack back = test::ReadWorkbooks("@1!E26:Y27", {file});
+    ASSERT_TRUE(back.ok) << back.errors;
+    const auto cell = [&](const std::string& at) { return back.Cell(file, "@1", at); };
+    ASSERT_EQ(cell("E27"), "KIA");
+    EXPECT_EQ(Number(cell("F26")), 0.0);
+    EXPECT_NEAR(Number(cell("F27")), 18.029747008653915, 1e-9);
+    EXPECT_EQ(Number(cell("Y26")), 190.0);
+    EXPECT_NEAR(Number(cell("Y27")), 18.029747008653915, 1e-9);
 }
 
 }  // namespace
