@@ -23,6 +23,12 @@ namespace fs = std::filesystem;
 
 InputDocument& Doc() { return theApp.InputDocument; }
 
+// With VORLIK_SHOTS set, the window as it looks now, saved there under name.
+void Shoot(QWidget* window, const char* name) {
+    if (const char* folder = std::getenv("VORLIK_SHOTS"))
+        window->grab().save(QString::fromUtf8(folder) + "/" + QString::fromUtf8(name));
+}
+
 size_t Count(const std::string& text, const std::string& part) {
     size_t count = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
@@ -118,6 +124,7 @@ TEST_F(ConsoleWindowTest, ARunsLogLinesReachThePaneWhileItRunsAndMatchStandardOu
         [this] { return script->Held() && PaneText().find("計算終了　") != std::string::npos; }, 60000);
     const bool running = window->AnalysisRunning();
     const std::string whileHeld = PaneText();
+    Shoot(window.get(), "console-run.png");
     script->Release();
     const bool ended = WaitForRunEnd();
     ProcessUntil([] { return false; }, 3 * QtUiServices::kConsoleDelay);
@@ -199,6 +206,7 @@ TEST_F(ConsoleReportTest, TheReportsSheetLinesReachThePaneWhileTheWindowPaints) 
     std::vector<std::pair<size_t, int>> seen;
     QObject::connect(pane, &QPlainTextEdit::textChanged, pane, [&] {
         seen.emplace_back(Count(PaneText(), "の出力...\n"), paints.Paints());
+        if (seen.size() == 3) Shoot(window.get(), "console-report.png");
     });
     const std::string chosen = scratch.File("out/page.xlsx");
     script->QueueFile(chosen);
