@@ -22,6 +22,7 @@
 #include "model/CrackSet.h"
 #include "platform/NumberText.h"
 #include "platform/UiServices.h"
+#include "platform/VectorState.h"
 
 namespace vorlik {
 
@@ -188,6 +189,8 @@ bool RunAnalysis(const RunSetup& setup) {
 std::thread StartAnalysisThread(const RunSetup& setup, AnalysisEndHandler onEnd) {
     ClearRunStopRequest();
     return std::thread([setup, onEnd = std::move(onEnd)]() {
+        // Before the parallel team exists: its threads inherit this thread's vector state.
+        ClearInheritedVectorState();
         const bool completed = RunAnalysis(setup);
         if (onEnd) onEnd(completed);
     });

@@ -11,6 +11,7 @@
 
 #include "platform/Console.h"
 #include "platform/NumberText.h"
+#include "platform/VectorState.h"
 #include "random/RandomEngine.h"
 
 namespace vorlik {
@@ -237,6 +238,7 @@ void QtUiServices::RunBusy(const std::function<void()>& work) {
     // the window's thread draws nothing while it waits.
     RandomEngine& engine = CurrentRandomEngine();
     std::thread worker([&] {
+        ClearInheritedVectorState();
         const ScopedRandomEngine bind(engine);
         try {
             work();
