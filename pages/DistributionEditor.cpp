@@ -125,11 +125,15 @@ ExactValues ExactOf(const RandomVariable* v) {
 
 // The token a box gives at a commit: what was typed; else the variable's exact value where it holds one;
 // else the text the box shows (while nothing is stored, that is while the box is disabled: nothing).
-std::string Resolve(CTemplateDlgPage& page, int enable, bool whole, int id, const std::string& exact, bool held) {
+std::string Resolve(CTemplateDlgPage& page, int enable, bool whole, int id, const std::string& exact, bool held,
+                    bool& anyTyped) {
     // Blanks around a token are no part of it; a blank box is an empty one.
     const std::string shown = TrimKeywordText(page.ExchangeControlText(0, enable, id, std::string()));
     const bool typed = BoxTyped(page, enable, id);
-    if (enable && (whole || typed)) return shown;
+    if (enable && (whole || typed)) {
+        anyTyped = true;
+        return shown;
+    }
     if (held) return exact;
     return enable ? shown : std::string();
 }
@@ -364,14 +368,15 @@ DistributionTexts ExchangeDistribution(CTemplateDlgPage& page, int write, int en
         const KindRow* row = KindOfKeyword(keyword);
         const ExactValues exact = ExactOf(variable);
         // Each box is read once, so that its typing mark is taken whatever the kind uses.
+        bool anyTyped = false;
         const std::string first =
-            Resolve(page, enable && row && row->firstOn, whole, Id::First, exact.first, exact.firstHeld);
+            Resolve(page, enable && row && row->firstOn, whole, Id::First, exact.first, exact.firstHeld, anyTyped);
         const std::string second =
-            Resolve(page, enable && row && row->secondOn, whole, Id::Second, exact.second, exact.secondHeld);
+            Resolve(page, enable && row && row->secondOn, whole, Id::Second, exact.second, exact.secondHeld, anyTyped);
         std::string maximum =
-            Resolve(page, enable && row && row->limitsOn, whole, Id::Maximum, exact.maximum, exact.maximumHeld);
+            Resolve(page, enable && row && row->limitsOn, whole, Id::Maximum, exact.maximum, exact.maximumHeld, anyTyped);
         std::string minimum =
-            Resolve(page, enable && row && row->limitsOn, whole, Id::Minimum, exact.minimum, exact.minimumHeld);
+            Resolve(page, enable && row && row->limitsOn, whole, Id::Minimum, exact.minimum, exact.minimumHeld, anyTyped);
         if (!row || !row->limitsOn) maximum = minimum = "";
         // Boxes the kind does not use are emptied (they stay disabled).
         if (!row || !row->firstOn) page.ExchangeControlText(1, 0, Id::First, "");
@@ -383,10 +388,11 @@ DistributionTexts ExchangeDistribution(CTemplateDlgPage& page, int write, int en
         // The same texts as the variable holds: nothing to store.
         const std::string heldMaximum = row && row->limitsOn ? exact.maximum : std::string();
         const std::string heldMinimum = row && row->limitsOn ? exact.minimum : std::string();
-        formed.Changed = whole ||
-                         formed.Text != FormDistributionText(keyword, exact.first, exact.second, heldMaximum,
-                                                             heldMinimum) ||
-                         formed.Maximum != heldMaximum || formed.Minimum != heldMinimum;
+        // Nothing typed, nothing stored: a part a file held as read stays as read.
+        const bool differs =
+            formed.Text != FormDistributionText(keyword, exact.first, exact.second, heldMaximum, heldMinimum) ||
+            formed.Maximum != heldMaximum || formed.Minimum != heldMinimum;
+        formed.Changed = whole || (anyTyped && differs);
         return formed;
     }
 
