@@ -258,6 +258,7 @@ TEST_F(PostPageTest, TypedCrackNumberIsKeptAmongTheCracksAndItsCaptionsFollow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         host.lines.clear();
+        ui->Clear();
         Type(2104, c.typed);
         QTest::keyClick(Edit(2104), Qt::Key_Return);
         EXPECT_EQ(page->Selections.CrackNumber, c.number);
@@ -265,7 +266,7 @@ TEST_F(PostPageTest, TypedCrackNumberIsKeptAmongTheCracksAndItsCaptionsFollow) {
             // Not one integer within the range of int: refused, kept as typed for correction.
             const std::string message = std::string("亀裂番号の数値が不正です：") + c.typed;
             EXPECT_EQ(host.lines, std::vector<std::string>{message});
-            EXPECT_EQ(ui->Texts("message").back(), message);
+            EXPECT_EQ(ui->Texts("message"), std::vector<std::string>{message});
             EXPECT_EQ(page->EditingControlId, 2104);
             EXPECT_EQ(Caption(1022), c.kind);
             QTest::keyClick(Edit(2104), Qt::Key_Escape);
