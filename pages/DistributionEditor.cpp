@@ -330,12 +330,11 @@ DistributionTexts ExchangeDistribution(CTemplateDlgPage& page, int write, int en
     const DamagedField* keptValue = variable ? variable->DamagedPart(RandomVariablePart::Value) : nullptr;
     const DamagedField* keptMaximum = variable ? variable->DamagedPart(RandomVariablePart::MaxLimit) : nullptr;
     const DamagedField* keptMinimum = variable ? variable->DamagedPart(RandomVariablePart::MinLimit) : nullptr;
-    const std::string text =
-        keptValue ? keptValue->Text : variable ? variable->ToString("%s %g %g") : std::string();
+    const std::string text = variable ? ShownText(*variable, RandomVariablePart::Value, "%s %g %g") : std::string();
     const std::string maximumShown =
-        keptMaximum ? keptMaximum->Text : variable ? variable->GetMaxLimitString("") : std::string();
+        variable ? ShownText(*variable, RandomVariablePart::MaxLimit, "") : std::string();
     const std::string minimumShown =
-        keptMinimum ? keptMinimum->Text : variable ? variable->GetMinLimitString("") : std::string();
+        variable ? ShownText(*variable, RandomVariablePart::MinLimit, "") : std::string();
     const std::vector<std::string> tokens = SplitAtBlanks(text);
     const bool whole = !write && page.StoresEdit(Id::Kind);
     if (write) {

@@ -455,12 +455,18 @@ std::string CTemplateDlgPage::ExchangeNumberBox(int revert, int enable, int id, 
                                                 const std::string& format) {
     SetNumberRule(id, NumberRule::TextForm, 0, variable.Type);
     if (!revert) return ExchangeControlText(0, enable, id, std::string());
-    const DamagedField* kept = variable.DamagedPart(RandomVariablePart::Value);
-    MarkFileText(id, kept != nullptr);
-    return ExchangeControlText(1, enable, id, kept ? kept->Text : variable.ToString(format));
+    MarkFileText(id, variable.DamagedPart(RandomVariablePart::Value) != nullptr);
+    return ExchangeControlText(1, enable, id, ShownText(variable, RandomVariablePart::Value, format));
 }
 
 // --- typed numbers ---
+
+std::string ShownText(const RandomVariable& variable, int part, const std::string& format) {
+    if (const DamagedField* kept = variable.DamagedPart(part)) return kept->Text;
+    if (part == RandomVariablePart::MaxLimit) return variable.GetMaxLimitString(format);
+    if (part == RandomVariablePart::MinLimit) return variable.GetMinLimitString(format);
+    return variable.ToString(format);
+}
 
 void CTemplateDlgPage::SetNumberRule(int id, NumberRule rule, int group, int variableType) {
     BoxRule& box = numberRules_[id];

@@ -46,6 +46,10 @@ enum class NumberRule {
     TextForm,        // the text form of a variable of a given type (RandomVariable::IsWholeText)
 };
 
+// What a page shows of a part of a variable (RandomVariablePart): the field of a file it keeps as read in
+// place of that part, else its text form (Value) or limit text formatted with format.
+std::string ShownText(const RandomVariable& variable, int part, const std::string& format);
+
 struct ListColumn {
     std::string title;
     int width = -1;  // pixels; a negative width ends the column list
