@@ -6,7 +6,9 @@
 // A page builds its controls with the Add* helpers (placed in dialog units, named by their numeric id),
 // and overrides ExchangeControls (what its refresh shows and stores) and EditChangeLine (the change-log
 // line of each of its edit boxes). In ExchangeControls a box is stored only when StoresEdit(id) says so:
-// a commit stores the one box that was typed into and nothing at all while results exist.
+// a commit stores the one box that was typed into and nothing at all while results exist. A commit takes a
+// number box's text only when the whole text is one by the box's rule (SetNumberRule, set by the exchange
+// routines); otherwise it stores nothing, names the item and the text, and leaves the box as typed.
 #include <QPoint>
 #include <QWidget>
 #include <map>
