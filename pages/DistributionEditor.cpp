@@ -2,18 +2,22 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QSignalBlocker>
 
 #include "pages/FigurePanel.h"
 #include "pages/TableEditor.h"
 #include "pages/TemplateDlgPage.h"
 #include "platform/NumberText.h"
 #include "core/VorlikApp.h"
+#include "model/KeywordFile.h"
 
 namespace vorlik {
 
 namespace {
 
 namespace Id = DistributionEditorId;
+
+const char kHeldKindProperty[] = "vorlikHeldKind";
 
 struct KindRow {
     const char* keyword;
@@ -121,10 +125,15 @@ ExactValues ExactOf(const RandomVariable* v) {
 
 // The token a box gives at a commit: what was typed; else the variable's exact value where it holds one;
 // else the text the box shows (while nothing is stored, that is while the box is disabled: nothing).
-std::string Resolve(CTemplateDlgPage& page, int enable, bool whole, int id, const std::string& exact, bool held) {
-    const std::string shown = page.ExchangeControlText(0, enable, id, std::string());
+std::string Resolve(CTemplateDlgPage& page, int enable, bool whole, int id, const std::string& exact, bool held,
+                    bool& anyTyped) {
+    // Blanks around a token are no part of it; a blank box is an empty one.
+    const std::string shown = TrimKeywordText(page.ExchangeControlText(0, enable, id, std::string()));
     const bool typed = BoxTyped(page, enable, id);
-    if (enable && (whole || typed)) return shown;
+    if (enable && (whole || typed)) {
+        anyTyped = true;
+        return shown;
+    }
     if (held) return exact;
     return enable ? shown : std::string();
 }
@@ -214,13 +223,17 @@ void AddDistributionEditor(CTemplateDlgPage& page, int x, int y) {
 }
 
 std::string ExchangeDistributionType(CTemplateDlgPage& page, int write, int enable, const std::string& token) {
+    std::string keyword;
     if (write) {
-        const std::string keyword = token.empty() ? "fix" : Lower3(token);
+        keyword = token.empty() ? "fix" : Lower3(token);
         const KindRow* row = KindOfKeyword(keyword);
         page.SelectComboString(enable, Id::Kind, row ? row->caption : "");
-        return keyword;
+    } else {
+        keyword = KeywordOfCaption(page.SelectComboString(enable, Id::Kind, ""));
     }
-    return KeywordOfCaption(page.SelectComboString(enable, Id::Kind, ""));
+    // The kind the data holds now, for a kind choice that is refused.
+    if (auto* combo = page.ControlAs<QComboBox>(Id::Kind)) combo->setProperty(kHeldKindProperty, combo->currentIndex());
+    return keyword;
 }
 
 void ShowDistributionParameters(CTemplateDlgPage& page, int enable, const std::string& keyword,
@@ -272,16 +285,18 @@ void UpdateDistributionCaptions(CTemplateDlgPage& page, const std::string& unit)
 void ParseDistributionTable(const std::string& text, XYTable& table) {
     table.ResetTable();
     const std::vector<std::string> tokens = SplitAtBlanks(text);
-    const long long declared = CAtoi(Token(tokens, 1));
-    // The count comes from text: never more rows than the pairs that follow it.
+    // The count comes from text: never more rows than the pairs that follow it. A text a file held as read
+    // shows the rows present, and only the entries that are numbers.
     const long long present = tokens.size() > 3 ? static_cast<long long>((tokens.size() - 3 + 1) / 2) : 0;
-    const long long n = std::max(0LL, std::min(declared, present));
+    int declared = 0;
+    const long long n = std::max(0LL, CWholeInt(Token(tokens, 1), declared) ? std::min<long long>(declared, present)
+                                                                              : present);
     for (long long i = 0; i < n; ++i) {
-        const std::string value = Token(tokens, static_cast<size_t>(3 + 2 * i));
-        const std::string probability = Token(tokens, static_cast<size_t>(4 + 2 * i));
-        const bool valueSet = !value.empty() && value != "--";
-        const bool probabilitySet = !probability.empty() && probability != "--";
-        AddPair(table, valueSet, CAtof(value), probabilitySet, CAtof(probability));
+        double value = 0.0;
+        double probability = 0.0;
+        const bool valueSet = CWholeReal(Token(tokens, static_cast<size_t>(3 + 2 * i)), value);
+        const bool probabilitySet = CWholeReal(Token(tokens, static_cast<size_t>(4 + 2 * i)), probability);
+        AddPair(table, valueSet, value, probabilitySet, probability);
     }
 }
 
@@ -306,11 +321,29 @@ std::string FormDistributionTable(const XYTable& table) {
 
 DistributionTexts ExchangeDistribution(CTemplateDlgPage& page, int write, int enable, int& selectedRow,
                                        const RandomVariable* variable) {
-    const std::string text = variable ? variable->ToString("%s %g %g") : std::string();
-    const std::string maximumShown = variable ? variable->GetMaxLimitString("") : std::string();
-    const std::string minimumShown = variable ? variable->GetMinLimitString("") : std::string();
+    // One commit takes the editor's boxes together; a part a file held as read is shown as it was read.
+    page.SetNumberRule(Id::Kind, NumberRule::None, Id::Group);
+    page.SetNumberRule(Id::First, NumberRule::RealOrNotGiven, Id::Group);
+    page.SetNumberRule(Id::Second, NumberRule::RealOrNotGiven, Id::Group);
+    page.SetNumberRule(Id::Maximum, NumberRule::Real, Id::Group);
+    page.SetNumberRule(Id::Minimum, NumberRule::Real, Id::Group);
+    const DamagedField* keptValue = variable ? variable->DamagedPart(RandomVariablePart::Value) : nullptr;
+    const DamagedField* keptMaximum = variable ? variable->DamagedPart(RandomVariablePart::MaxLimit) : nullptr;
+    const DamagedField* keptMinimum = variable ? variable->DamagedPart(RandomVariablePart::MinLimit) : nullptr;
+    const std::string text = variable ? ShownText(*variable, RandomVariablePart::Value, "%s %g %g") : std::string();
+    const std::string maximumShown =
+        variable ? ShownText(*variable, RandomVariablePart::MaxLimit, "") : std::string();
+    const std::string minimumShown =
+        variable ? ShownText(*variable, RandomVariablePart::MinLimit, "") : std::string();
     const std::vector<std::string> tokens = SplitAtBlanks(text);
     const bool whole = !write && page.StoresEdit(Id::Kind);
+    if (write) {
+        const bool tableKind = Lower3(Token(tokens, 0)) == "tab";
+        page.MarkFileText(Id::First, keptValue && !tableKind);
+        page.MarkFileText(Id::Second, keptValue && !tableKind);
+        page.MarkFileText(Id::Maximum, keptMaximum != nullptr);
+        page.MarkFileText(Id::Minimum, keptMinimum != nullptr);
+    }
 
     DistributionTexts formed;
     const std::string keyword = ExchangeDistributionType(page, write, enable, Token(tokens, 0));
@@ -334,14 +367,15 @@ DistributionTexts ExchangeDistribution(CTemplateDlgPage& page, int write, int en
         const KindRow* row = KindOfKeyword(keyword);
         const ExactValues exact = ExactOf(variable);
         // Each box is read once, so that its typing mark is taken whatever the kind uses.
+        bool anyTyped = false;
         const std::string first =
-            Resolve(page, enable && row && row->firstOn, whole, Id::First, exact.first, exact.firstHeld);
+            Resolve(page, enable && row && row->firstOn, whole, Id::First, exact.first, exact.firstHeld, anyTyped);
         const std::string second =
-            Resolve(page, enable && row && row->secondOn, whole, Id::Second, exact.second, exact.secondHeld);
+            Resolve(page, enable && row && row->secondOn, whole, Id::Second, exact.second, exact.secondHeld, anyTyped);
         std::string maximum =
-            Resolve(page, enable && row && row->limitsOn, whole, Id::Maximum, exact.maximum, exact.maximumHeld);
+            Resolve(page, enable && row && row->limitsOn, whole, Id::Maximum, exact.maximum, exact.maximumHeld, anyTyped);
         std::string minimum =
-            Resolve(page, enable && row && row->limitsOn, whole, Id::Minimum, exact.minimum, exact.minimumHeld);
+            Resolve(page, enable && row && row->limitsOn, whole, Id::Minimum, exact.minimum, exact.minimumHeld, anyTyped);
         if (!row || !row->limitsOn) maximum = minimum = "";
         // Boxes the kind does not use are emptied (they stay disabled).
         if (!row || !row->firstOn) page.ExchangeControlText(1, 0, Id::First, "");
@@ -353,10 +387,11 @@ DistributionTexts ExchangeDistribution(CTemplateDlgPage& page, int write, int en
         // The same texts as the variable holds: nothing to store.
         const std::string heldMaximum = row && row->limitsOn ? exact.maximum : std::string();
         const std::string heldMinimum = row && row->limitsOn ? exact.minimum : std::string();
-        formed.Changed = whole ||
-                         formed.Text != FormDistributionText(keyword, exact.first, exact.second, heldMaximum,
-                                                             heldMinimum) ||
-                         formed.Maximum != heldMaximum || formed.Minimum != heldMinimum;
+        // Nothing typed, nothing stored: a part a file held as read stays as read.
+        const bool differs =
+            formed.Text != FormDistributionText(keyword, exact.first, exact.second, heldMaximum, heldMinimum) ||
+            formed.Maximum != heldMaximum || formed.Minimum != heldMinimum;
+        formed.Changed = whole || (anyTyped && differs);
         return formed;
     }
 
@@ -368,8 +403,8 @@ DistributionTexts ExchangeDistribution(CTemplateDlgPage& page, int write, int en
     bool applied = false;
     if (whole) {
         // The kind was chosen: the values standing in the boxes count as typed.
-        const std::string value = page.ExchangeControlText(0, enable, Id::First, "");
-        const std::string probability = page.ExchangeControlText(0, enable, Id::Second, "");
+        const std::string value = TrimKeywordText(page.ExchangeControlText(0, enable, Id::First, ""));
+        const std::string probability = TrimKeywordText(page.ExchangeControlText(0, enable, Id::Second, ""));
         TakeTypedMark(page, Id::First);
         TakeTypedMark(page, Id::Second);
         ClampSelectedRow(table, selectedRow);
@@ -395,6 +430,15 @@ bool StoreDistribution(RandomVariable& variable, const DistributionTexts& texts)
 }
 
 void OnDistributionKindChanged(CTemplateDlgPage& page, int& selectedRow) {
+    if (const int refused = page.RefusedBox(Id::Kind)) {
+        // A kind chosen commits every box as shown: while one is no number the kind stays the one held.
+        if (auto* combo = page.ControlAs<QComboBox>(Id::Kind)) {
+            const QSignalBlocker quiet(combo);
+            combo->setCurrentIndex(combo->property(kHeldKindProperty).toInt());
+        }
+        page.RefuseTypedText(refused);
+        return;
+    }
     const std::string caption = page.SelectComboString(1, Id::Kind, "");
     page.AppendChangeLog(caption + "を選択しました。");
     selectedRow = 0;

@@ -119,8 +119,10 @@ void CEventDlgPage::FillEventList() {
         if (name.empty()) {
             SetListRow(1301, i, "NO DATA");
         } else {
-            SetListRow(1301, i, name, event.event_frequency.ToString("%s %g %g"),
-                       event.event_frequency.GetMaxLimitString("%g"), event.event_frequency.GetMinLimitString("%g"));
+            const RandomVariable& frequency = event.event_frequency;
+            SetListRow(1301, i, name, ShownText(frequency, RandomVariablePart::Value, "%s %g %g"),
+                       ShownText(frequency, RandomVariablePart::MaxLimit, "%g"),
+                       ShownText(frequency, RandomVariablePart::MinLimit, "%g"));
         }
     }
     if (!ResultsExist()) SetListRow(1301, events.GetCount(), "ADD DATA");

@@ -84,8 +84,7 @@ std::string CNeutronDlgPage::EditChangeLine(int id) const {
 void CNeutronDlgPage::ExchangeEfpy(int revert) {
     NeutronData& neutron = Neutron();
     const int enable = InputEnabled() && !MapLoaded() ? 1 : 0;
-    const std::string text = ExchangeControlText(revert, enable, 1800, revert ? neutron.plant_efpy.ToString("%g") : "");
-    if (revert == 0 && enable && StoresEdit(1800)) neutron.plant_efpy.Set(text);
+    ExchangeVariable(revert, enable, 1800, neutron.plant_efpy, "%g");
     ExchangeControlText(1, 0, 3100, neutron.Map.Path);
 }
 

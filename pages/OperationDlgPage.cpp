@@ -139,10 +139,7 @@ void COperationDlgPage::ExchangeEventTimes(int revert, int editable) {
     // An unnamed event is locked even though no results exist.
     RandomVariable* times[] = {&event->event_start_time, &event->event_end_time};
     const int ids[] = {1406, 1407};
-    for (int i = 0; i < 2; ++i) {
-        const std::string shown = ExchangeControlText(revert, editable, ids[i], revert ? times[i]->ToString("%g") : "");
-        if (revert == 0 && editable && StoresEdit(ids[i])) times[i]->Set(shown);
-    }
+    for (int i = 0; i < 2; ++i) ExchangeVariable(revert, editable, ids[i], *times[i], "%g");
 }
 
 void COperationDlgPage::FillEventNameList() {

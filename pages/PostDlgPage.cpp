@@ -6,11 +6,9 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include <climits>
-#include <cstdlib>
-
 #include "core/VorlikApp.h"
 #include "pages/DialogUnits.h"
+#include "model/KeywordFile.h"
 #include "platform/NumberText.h"
 #include "platform/UiServices.h"
 #include "report/MakeReport.h"
@@ -27,15 +25,6 @@ const char kSelectedSuffix[] = " を選択しました。";
 const char kReportFilter[] = "XLSX ファイル（*.xlsx)|*.xlsx|全て(*.*)|*.*||";
 
 QString ToQ(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-// The leading integer of a box's text as atoi reads it (0 without one); beyond the range of int it is the
-// nearest int, so a long run of digits still means "as many as there are".
-int LeadingInteger(const std::string& text) {
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
-}
 
 // The wait cursor for as long as the report is written.
 class WaitCursor {
@@ -89,6 +78,8 @@ CPostDlgPage::CPostDlgPage(PageHost* host, QWidget* parent) : CTemplateDlgPage(k
             [this] { OnCbnSelchangePosition(); });
     connect(ControlAs<QComboBox>(kTimeCombo), &QComboBox::activated, this, [this] { OnCbnSelchangeTime(); });
     connect(ControlAs<QPushButton>(kReportButton), &QPushButton::clicked, this, [this] { OnBnClickedReport(); });
+    SetNumberRule(kCrackEdit, NumberRule::Count);
+    SetNumberRule(kEfpyEdit, NumberRule::Real);
 
     resize(DialogRect(0, 0, 416, 316).size());
     OnInitDialog();
@@ -157,8 +148,9 @@ void CPostDlgPage::ExchangeCrackAndEfpy(int revert) {
     const std::string efpy =
         ExchangeControlText(revert, 1, kEfpyEdit, CFormat("%g", Selections.EvaluationEfpy));
     if (revert != 0) return;
-    if (StoresEdit(kCrackEdit)) Selections.CrackNumber = LeadingInteger(crack);
-    if (StoresEdit(kEfpyEdit)) Selections.EvaluationEfpy = CAtof(efpy);
+    // Only whole numbers reach here; an empty box counts as 0, which the correction then moves into range.
+    if (StoresEdit(kCrackEdit)) CWholeInt(TrimKeywordText(crack), Selections.CrackNumber);
+    if (StoresEdit(kEfpyEdit)) CWholeReal(TrimKeywordText(efpy), Selections.EvaluationEfpy);
 }
 
 void CPostDlgPage::UpdateCrackCaptions() {

@@ -137,8 +137,7 @@ void CRTemperatureDlgPage::ExchangeControls(int revert) {
     const int settingsEnable = enable && normal ? 1 : 0;
     for (int id : {1901, 1902}) {
         RandomVariable& variable = id == 1901 ? settings.PredictiveDeviation : settings.ErrorLimit;
-        const std::string text = ExchangeControlText(revert, settingsEnable, id, revert ? variable.ToString("%g") : "");
-        if (revert == 0 && StoresEdit(id)) variable.Set(text);
+        ExchangeVariable(revert, settingsEnable, id, variable, "%g");
     }
 
     DistributionTexts formed = ExchangeDistribution(*this, revert, enable, SelectedRow, rtndt);

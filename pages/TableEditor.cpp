@@ -11,6 +11,7 @@
 #include "pages/FigurePanel.h"
 #include "pages/TemplateDlgPage.h"
 #include "figures/TableGraph.h"
+#include "model/KeywordFile.h"
 #include "platform/NumberText.h"
 
 namespace vorlik {
@@ -25,6 +26,43 @@ void SetCell(RandomVariable& cell, double value) {
 
 // The x of a row as the sort compares it: its stored value (0 when it was never set).
 double SortValue(const RandomVariable& cell) { return cell.Value; }
+
+// An empty box, or "--" in a distribution's row: the number is not given.
+bool NotGiven(const std::string& text) { return text.empty() || text == "--"; }
+
+std::string TokenOf(const std::string& text, int index) {
+    size_t at = 0;
+    for (int i = 0;; ++i) {
+        while (at < text.size() && text[at] == ' ') ++at;
+        if (at >= text.size()) return std::string();
+        const size_t begin = at;
+        while (at < text.size() && text[at] != ' ') ++at;
+        if (i == index) return text.substr(begin, at - begin);
+    }
+}
+
+// The texts a row shows: its cells' texts, or, where a cell keeps the row of a file as read, that row's
+// tokens.
+struct RowTexts {
+    std::string x, y;
+    bool xFile = false, yFile = false;
+};
+
+RowTexts TextsOfRow(const XYTable& table, int row) {
+    RowTexts texts;
+    table.GetRowStrings(row, texts.x, texts.y);
+    if (row < 0 || row >= table.Count) return texts;
+    if (const DamagedField* kept = table.XValues[static_cast<size_t>(row)].DamagedPart(RandomVariablePart::Value)) {
+        texts.x = TokenOf(kept->Text, 0);
+        texts.y = TokenOf(kept->Text, 1);
+        texts.xFile = texts.yFile = true;
+    } else if (const DamagedField* keptY =
+                   table.YValues[static_cast<size_t>(row)].DamagedPart(RandomVariablePart::Value)) {
+        texts.y = TokenOf(keptY->Text, 1);
+        texts.yFile = true;
+    }
+    return texts;
+}
 
 }  // namespace
 
@@ -44,10 +82,10 @@ void ClampSelectedRow(const XYTable& table, int& selectedRow) {
 
 bool ApplyTypedRow(XYTable& table, int& selectedRow, const TypedBox& x, const TypedBox& y) {
     const bool selectionValid = selectedRow >= 0 && selectedRow < table.Count;
-    if (x.Typed && !x.Text.empty()) {
+    if (x.Typed && !NotGiven(x.Text)) {
         const double xValue = CAtof(x.Text);
         // The y that goes with the typed x: the typed one, else what the y box showed, at full precision.
-        bool ySet = !y.Text.empty();
+        bool ySet = !NotGiven(y.Text);
         double yValue = CAtof(y.Text);
         if (!y.Typed && selectionValid) {
             const RandomVariable& shown = table.YValues[static_cast<size_t>(selectedRow)];
@@ -82,7 +120,7 @@ bool ApplyTypedRow(XYTable& table, int& selectedRow, const TypedBox& x, const Ty
     }
     if (y.Typed && selectionValid) {
         RandomVariable& cell = table.YValues[static_cast<size_t>(selectedRow)];
-        if (y.Text.empty()) {
+        if (NotGiven(y.Text)) {
             cell.Reset(RandomVariableType::Real);
             cell.Flags = 0;
         } else {
@@ -99,10 +137,10 @@ bool TakeTypedMark(CTemplateDlgPage& page, int id) {
     if (!edit->property("vorlikTypedWatch").toBool()) {
         edit->setProperty("vorlikTypedWatch", true);
         // textEdited: the user's typing only, never a text a refresh sets.
-        QObject::connect(edit, &QLineEdit::textEdited, edit, [edit]() { edit->setProperty("vorlikTyped", true); });
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [edit]() { edit->setProperty(kTypedMarkProperty, true); });
     }
-    const bool typed = edit->property("vorlikTyped").toBool();
-    edit->setProperty("vorlikTyped", false);
+    const bool typed = edit->property(kTypedMarkProperty).toBool();
+    edit->setProperty(kTypedMarkProperty, false);
     return typed;
 }
 
@@ -115,26 +153,38 @@ XYTable& EditTableRows(CTemplateDlgPage& page, int write, int enable, int listId
                        XYTable& table, int& selectedRow, bool* applied) {
     if (applied) *applied = false;
     ClampSelectedRow(table, selectedRow);
-    std::string xShown;
-    std::string yShown;
-    table.GetRowStrings(selectedRow, xShown, yShown);
-    const std::string xText = page.ExchangeControlText(write, enable, xEditId, xShown);
-    const std::string yText = page.ExchangeControlText(write, enable, yEditId, yShown);
+    // The two boxes are one group: a commit of one takes the other where it shows a row of a file.
+    for (int id : {xEditId, yEditId}) {
+        if (id != 0 && !page.HasNumberRule(id)) page.SetNumberRule(id, NumberRule::Real, listId);
+    }
+    const RowTexts shown = TextsOfRow(table, selectedRow);
+    // Blanks around a number are no part of it; a blank box is an empty one.
+    const std::string xText = TrimKeywordText(page.ExchangeControlText(write, enable, xEditId, shown.x));
+    const std::string yText = TrimKeywordText(page.ExchangeControlText(write, enable, yEditId, shown.y));
     const bool xTyped = BoxTyped(page, enable, xEditId);
     const bool yTyped = BoxTyped(page, enable, yEditId);
-    if (!write) {
-        const bool changed = ApplyTypedRow(table, selectedRow, TypedBox{xTyped, xText}, TypedBox{yTyped, yText});
-        if (applied) *applied = changed;
+    if (write) {
+        if (xEditId != 0) page.MarkFileText(xEditId, shown.xFile);
+        if (yEditId != 0) page.MarkFileText(yEditId, shown.yFile);
+    } else {
+        const bool rowOfFile = shown.xFile && selectedRow >= 0 && selectedRow < table.Count;
+        const bool replaced = rowOfFile && xTyped && !NotGiven(xText);
+        if (replaced) {
+            // A typed x replaces a row a file held as read, with the y its box shows.
+            table.DeleteRow(selectedRow);
+            selectedRow = -1;
+        }
+        const bool changed = ApplyTypedRow(table, selectedRow, TypedBox{xTyped, xText},
+                                           TypedBox{yTyped || replaced, yText});
+        if (applied) *applied = changed || replaced;
     }
     if (auto* list = page.ControlAs<QTreeWidget>(listId)) {
         list->setUpdatesEnabled(false);
         list->setEnabled(enable != 0);
         list->clear();
         for (int i = 0; i < table.Count; ++i) {
-            std::string rowX;
-            std::string rowY;
-            table.GetRowStrings(i, rowX, rowY);
-            page.SetListRow(listId, i, rowX.empty() ? "NO DATA" : rowX, rowY);
+            const RowTexts row = TextsOfRow(table, i);
+            page.SetListRow(listId, i, row.x.empty() ? "NO DATA" : row.x, row.y);
         }
         list->setCurrentItem(nullptr);
         list->clearSelection();

@@ -19,10 +19,15 @@
 
 #include "analysis/AnalysisLog.h"
 #include "core/VorlikApp.h"
+#include "model/KeywordFile.h"
 #include "pages/DialogUnits.h"
 #include "pages/PageHost.h"
+#include "platform/NumberText.h"
+#include "platform/UiServices.h"
 
 namespace vorlik {
+
+const char kTypedMarkProperty[] = "vorlikTyped";
 
 namespace {
 
@@ -62,6 +67,12 @@ bool CTemplateDlgPage::AnalysisRunning() const { return theApp.AnalysisThread !=
 void CTemplateDlgPage::UpdateControls(int revert) {
     committing_.clear();
     if (revert == 0) {
+        // A text that is not a number is never taken in part: the whole commit waits for its correction.
+        if (const int refused = RefusedBox(extraCommitId_)) {
+            extraCommitId_ = 0;
+            RefuseTypedText(refused);
+            return;
+        }
         if (IsEditOfPage(EditingControlId)) committing_.push_back(EditingControlId);
         if (extraCommitId_ != 0) committing_.push_back(extraCommitId_);
     }
@@ -429,10 +440,120 @@ int CTemplateDlgPage::ListRowAt(int id, const QPoint& viewportPos) const {
 
 std::string CTemplateDlgPage::ExchangeVariable(int revert, int id, RandomVariable& variable,
                                                const std::string& format) {
-    const std::string shown =
-        ExchangeControlText(revert, InputEnabled(), id, revert ? variable.ToString(format) : std::string());
-    if (revert == 0 && StoresEdit(id)) variable.Set(shown);
+    return ExchangeVariable(revert, InputEnabled(), id, variable, format);
+}
+
+std::string CTemplateDlgPage::ExchangeVariable(int revert, int enable, int id, RandomVariable& variable,
+                                               const std::string& format) {
+    const std::string shown = ExchangeNumberBox(revert, enable, id, variable, format);
+    // Blanks around the text are no part of it (a blank box is an empty one).
+    if (revert == 0 && enable && StoresEdit(id)) variable.Set(TrimKeywordText(shown));
     return shown;
+}
+
+std::string CTemplateDlgPage::ExchangeNumberBox(int revert, int enable, int id, const RandomVariable& variable,
+                                                const std::string& format) {
+    SetNumberRule(id, NumberRule::TextForm, 0, variable.Type);
+    if (!revert) return ExchangeControlText(0, enable, id, std::string());
+    MarkFileText(id, variable.DamagedPart(RandomVariablePart::Value) != nullptr);
+    return ExchangeControlText(1, enable, id, ShownText(variable, RandomVariablePart::Value, format));
+}
+
+// --- typed numbers ---
+
+std::string ShownText(const RandomVariable& variable, int part, const std::string& format) {
+    if (const DamagedField* kept = variable.DamagedPart(part)) return kept->Text;
+    if (part == RandomVariablePart::MaxLimit) return variable.GetMaxLimitString(format);
+    if (part == RandomVariablePart::MinLimit) return variable.GetMinLimitString(format);
+    return variable.ToString(format);
+}
+
+void CTemplateDlgPage::SetNumberRule(int id, NumberRule rule, int group, int variableType) {
+    BoxRule& box = numberRules_[id];
+    box.rule = rule;
+    box.group = group;
+    box.variableType = variableType;
+}
+
+void CTemplateDlgPage::MarkFileText(int id, bool shows) { numberRules_[id].showsFileText = shows; }
+
+bool CTemplateDlgPage::IsNumberText(int id, const std::string& typed) const {
+    const auto found = numberRules_.find(id);
+    if (found == numberRules_.end()) return true;
+    // Blanks around a number are no part of it, as around a field of a case file.
+    const std::string text = TrimKeywordText(typed);
+    if (text.empty()) return true;
+    double real = 0.0;
+    int integer = 0;
+    switch (found->second.rule) {
+        case NumberRule::Real: return CWholeReal(text, real);
+        case NumberRule::RealOrNotGiven: return text == "--" || CWholeReal(text, real);
+        case NumberRule::Count: return CWholeInt(text, integer);
+        case NumberRule::TextForm: {
+            RandomVariable form;
+            form.Type = found->second.variableType;
+            return form.IsWholeText(text);
+        }
+        default: return true;
+    }
+}
+
+int CTemplateDlgPage::RefusedBox(int extraId) const {
+    const auto groupOf = [this](int id) {
+        const auto found = numberRules_.find(id);
+        return found == numberRules_.end() ? 0 : found->second.group;
+    };
+    const int extraGroup = extraId != 0 ? groupOf(extraId) : 0;
+    const auto live = [this](int id) {
+        const auto* box = qobject_cast<const QLineEdit*>(Control(id));
+        return box && box->isEnabled() && (!ResultsExist() || StoresWhileResults(id));
+    };
+    // What the commit takes: the box being edited, boxes typed into since the last refresh, and every box of
+    // a group committed as a whole.
+    std::vector<int> taken;
+    std::vector<int> groups;
+    for (const auto& [id, rule] : numberRules_) {
+        if (!live(id)) continue;
+        const QWidget* box = Control(id);
+        const bool typed = id == EditingControlId || box->property(kTypedMarkProperty).toBool() ||
+                           (extraGroup != 0 && rule.group == extraGroup);
+        if (!typed) continue;
+        taken.push_back(id);
+        if (rule.group != 0) groups.push_back(rule.group);
+    }
+    // A box of such a group that shows a field of a file goes with them (the editor takes what it shows).
+    for (const auto& [id, rule] : numberRules_) {
+        if (!rule.showsFileText || rule.group == 0 || !live(id)) continue;
+        if (std::find(groups.begin(), groups.end(), rule.group) == groups.end()) continue;
+        if (std::find(taken.begin(), taken.end(), id) == taken.end()) taken.push_back(id);
+    }
+    std::sort(taken.begin(), taken.end(), [this](int a, int b) {
+        if ((a == EditingControlId) != (b == EditingControlId)) return a == EditingControlId;
+        return a < b;
+    });
+    for (int id : taken) {
+        if (!IsNumberText(id, qobject_cast<const QLineEdit*>(Control(id))->text().toUtf8().toStdString())) return id;
+    }
+    return 0;
+}
+
+void CTemplateDlgPage::RefuseTypedText(int id) {
+    auto* box = ControlAs<QLineEdit>(id);
+    if (!box) return;
+    const std::string message = ItemOfBox(id) + "の数値が不正です：" + FromQ(box->text());
+    EditingControlId = id;
+    RefreshEditColours();
+    box->setFocus(Qt::OtherFocusReason);
+    AppendChangeLog(message);
+    Ui().ShowMessage(message);
+}
+
+std::string CTemplateDlgPage::ItemOfBox(int id) const {
+    static const std::string kChanged = "を変更しました。";
+    std::string line = EditChangeLine(id);
+    if (line.size() >= kChanged.size() && line.compare(line.size() - kChanged.size(), kChanged.size(), kChanged) == 0)
+        line.erase(line.size() - kChanged.size());
+    return line;
 }
 
 }  // namespace vorlik

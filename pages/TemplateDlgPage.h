@@ -6,9 +6,12 @@
 // A page builds its controls with the Add* helpers (placed in dialog units, named by their numeric id),
 // and overrides ExchangeControls (what its refresh shows and stores) and EditChangeLine (the change-log
 // line of each of its edit boxes). In ExchangeControls a box is stored only when StoresEdit(id) says so:
-// a commit stores the one box that was typed into and nothing at all while results exist.
+// a commit stores the one box that was typed into and nothing at all while results exist. A commit takes a
+// number box's text only when the whole text is one by the box's rule (SetNumberRule, set by the exchange
+// routines); otherwise it stores nothing, names the item and the text, and leaves the box as typed.
 #include <QPoint>
 #include <QWidget>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,8 +32,25 @@ namespace vorlik {
 
 class PageHost;
 
+// The property of an edit box that marks text the user typed since a refresh last set it (TakeTypedMark).
+extern const char kTypedMarkProperty[];
+
 // Id of the distribution kind combo that SelectComboString acts on.
 constexpr int kDistributionComboId = 1033;
+
+// What a box's text must be for a commit to take it: the whole text one number in the C locale, as a field of
+// a case file must be (blanks around it aside). An empty text keeps its meaning (not set) under every rule.
+enum class NumberRule {
+    None,            // not a number box
+    Real,            // one real number
+    RealOrNotGiven,  // one real number, or "--" (a number not given, as in the text forms)
+    Count,           // one decimal integer within the range of int
+    TextForm,        // the text form of a variable of a given type (RandomVariable::IsWholeText)
+};
+
+// What a page shows of a part of a variable (RandomVariablePart): the field of a file it keeps as read in
+// place of that part, else its text form (Value) or limit text formatted with format.
+std::string ShownText(const RandomVariable& variable, int part, const std::string& format);
 
 struct ListColumn {
     std::string title;
@@ -63,6 +83,25 @@ public:
     virtual void CommitEdit(int revert);
     // UpdateControls(0) that also stores controlId (a selection control whose change commits at once).
     void UpdateControlsCommitting(int controlId);
+
+    // --- typed numbers ---
+    // The rule of a box's typed texts. A group joins boxes that one commit takes together (an editor's
+    // boxes, with the control whose change commits them all): a box of the group that shows a field of a
+    // file as read is then taken, and checked, with the box that is committed. variableType: for TextForm.
+    void SetNumberRule(int id, NumberRule rule, int group = 0, int variableType = 0);
+    bool HasNumberRule(int id) const { return numberRules_.count(id) != 0; }
+    // Whether the box shows a field of a file kept as read (not a number) instead of a stored value.
+    void MarkFileText(int id, bool shows);
+    // Whether text meets the rule of box id (a box without a rule takes any text).
+    bool IsNumberText(int id, const std::string& text) const;
+    // The first box whose text a commit of the box being edited (and of extraId, a control of a group)
+    // would take and that is no number by its rule; the box being edited first, then by id. 0: none.
+    int RefusedBox(int extraId = 0) const;
+    // Names the item and the text of a refused box (change log and message box) and leaves it as typed,
+    // highlighted and focused, for correction; nothing is stored.
+    void RefuseTypedText(int id);
+    // The item a box's change line names: the line without "を変更しました。".
+    std::string ItemOfBox(int id) const;
 
     // Inside UpdateControls(0): whether the box with this id is to be stored now.
     bool StoresEdit(int id) const;
@@ -98,9 +137,17 @@ public:
     int ListRowAt(int id, const QPoint& viewportPos) const;
 
     // The usual edit of a random variable: shows its text form (revert 1) or, when StoresEdit(id), stores
-    // the typed text with Set. Enabled while no results exist. Returns the text in the box.
+    // the typed text with Set. Enabled while no results exist (or when enable is given). Returns the text in
+    // the box.
     std::string ExchangeVariable(int revert, int id, RandomVariable& variable,
                                  const std::string& format = std::string());
+    std::string ExchangeVariable(int revert, int enable, int id, RandomVariable& variable,
+                                 const std::string& format);
+    // The box of a variable without the store: revert 1 shows its text form, or the field of a file it keeps
+    // in place of its value, as read; the box takes the variable's text form (TextForm). Returns the text in
+    // the box.
+    std::string ExchangeNumberBox(int revert, int enable, int id, const RandomVariable& variable,
+                                  const std::string& format);
 
     // The control with that id (its object name), or null.
     QWidget* Control(int id) const;
@@ -157,8 +204,16 @@ private:
     bool HandleKey(QObject* watched, QKeyEvent* key);
     void Place(QWidget* control, int id, int x, int y, int width, int height);
 
+    struct BoxRule {
+        NumberRule rule = NumberRule::None;
+        int group = 0;
+        int variableType = 0;
+        bool showsFileText = false;
+    };
+
     int dialogId_;
     PageHost* host_;
+    std::map<int, BoxRule> numberRules_;
     std::vector<int> committing_;
     int committingId_ = 0;
     int extraCommitId_ = 0;

@@ -87,8 +87,7 @@ void CToughnessDlgPage::ExchangeControls(int revert) {
 
 void CToughnessDlgPage::ExchangeKicParameters(int revert) {
     for (const ParameterEdit& edit : kKicEdits) {
-        const std::string text =
-            ExchangeControlText(revert, InputEnabled(), edit.id, Base().kic_param[edit.index].ToString("%g"));
+        const std::string text = ExchangeNumberBox(revert, InputEnabled(), edit.id, Base().kic_param[edit.index], "%g");
         // Only the box typed into is stored: the others keep their exact values.
         if (revert == 0 && StoresEdit(edit.id)) {
             Base().SetKicParameter(edit.index, text);
@@ -99,8 +98,7 @@ void CToughnessDlgPage::ExchangeKicParameters(int revert) {
 
 void CToughnessDlgPage::ExchangeKiaParameters(int revert) {
     for (const ParameterEdit& edit : kKiaEdits) {
-        const std::string text =
-            ExchangeControlText(revert, InputEnabled(), edit.id, Base().kia_param[edit.index].ToString("%g"));
+        const std::string text = ExchangeNumberBox(revert, InputEnabled(), edit.id, Base().kia_param[edit.index], "%g");
         if (revert == 0 && StoresEdit(edit.id)) {
             Base().SetKiaParameter(edit.index, text);
             Weld().SetKiaParameter(edit.index, text);

@@ -113,6 +113,27 @@ TEST_F(EventPageTest, FrequencyEditsWriteLinesWithTheNameAsTyped) {
     EXPECT_EQ(Rows(1301)[0], "a%s%n|Normal 2e-05 3e-06|3e-05|1e-06");
 }
 
+// Fields of a case file that are no numbers show as read, in the editor and in the list; a commit of
+// another box is refused while the editor would take one of them, naming it.
+TEST_F(EventPageTest, AFrequencyAsReadShowsInTheEditorAndTheList) {
+    TransientEvent* event = AddNamed("LOCA");
+    event->event_frequency.Reset(RandomVariableType::Normal);
+    EXPECT_FALSE(event->event_frequency.SetFromFile("Lognormal 1e-3x 0.5", DamagedField{}));
+    EXPECT_FALSE(event->event_frequency.SetLimitFromFile(RandomVariablePart::MaxLimit, "1,5", DamagedField{}));
+    page->UpdateControls(1);
+    EXPECT_EQ(Rows(1301)[0], "LOCA|Lognormal 1e-3x 0.5|1,5|");
+    EXPECT_EQ(S(As<QComboBox>(1033)->currentText()), "対数正規分布");
+    EXPECT_EQ(TextOf(1034), "1e-3x");
+    EXPECT_EQ(TextOf(1035), "0.5");
+    EXPECT_EQ(TextOf(1036), "1,5");
+    EXPECT_EQ(TextOf(1037), "");
+    Commit(1037, "1e-06");
+    EXPECT_EQ(host.lines, std::vector<std::string>{"LOCAの分布パラメータの数値が不正です：1e-3x"});
+    EXPECT_EQ(page->EditingControlId, 1034);
+    EXPECT_FALSE(event->event_frequency.IsDefined());
+    EXPECT_EQ(event->event_frequency.GetMinLimitString("%g"), "");
+}
+
 TEST_F(EventPageTest, ADuplicateNameAfterSanitisingIsRefusedShownAndLogged) {
     AddNamed("A_B");
     AddNamed("C");

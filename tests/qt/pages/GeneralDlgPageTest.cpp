@@ -5,6 +5,7 @@
 
 #include "InputPageTestSupport.h"
 #include "pages/GeneralDlgPage.h"
+#include "platform/RecordingUi.h"
 
 namespace vorlik::test {
 namespace {
@@ -73,7 +74,7 @@ TEST_F(GeneralPageTest, CommitsWriteTheirLinesAndStoreTheTypedText) {
     };
     const Case cases[] = {
         {1011, "a <b> c", "タイトルを変更しました。", "a_[b]_c"},
-        {1012, "12x", "乱数シードを変更しました。", "12"},
+        {1012, "12", "乱数シードを変更しました。", "12"},
         {1013, "4", "最大スレッド数を変更しました。", "4"},
         {1012, "", "乱数シードを変更しました。", ""},
     };
@@ -93,10 +94,14 @@ TEST_F(GeneralPageTest, CommitsWriteTheirLinesAndStoreTheTypedText) {
     EXPECT_EQ(theApp.ThreadCount.GetInteger(), 4);
 }
 
-TEST_F(GeneralPageTest, SeedTypedWithTrailingLettersStoresItsLeadingNumber) {
+TEST_F(GeneralPageTest, SeedTypedWithTrailingLettersIsRefusedAndStaysForCorrection) {
+    ScopedRecordingUi ui;
     Commit(1012, "12x");
-    EXPECT_TRUE(theApp.RandomSeed.IsDefined());
-    EXPECT_EQ(theApp.RandomSeed.GetInteger(), 12);
+    EXPECT_FALSE(theApp.RandomSeed.IsDefined());
+    EXPECT_EQ(host.lines, std::vector<std::string>{"乱数シードの数値が不正です：12x"});
+    EXPECT_EQ(ui->Texts("message"), std::vector<std::string>{"乱数シードの数値が不正です：12x"});
+    EXPECT_EQ(TextOf(1012), "12x");
+    EXPECT_EQ(page->EditingControlId, 1012);
 }
 
 TEST_F(GeneralPageTest, TitleTakesALineBreakWithCtrlEnterAndReturnCommits) {

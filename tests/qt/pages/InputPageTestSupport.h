@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +41,34 @@ public:
     std::vector<int> selected;
     int refreshes = 0;
 };
+
+// The lines of a text, without their line ends.
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return lines;
+}
+
+// Lines of a not in b, counting repeats, in the order of a.
+inline std::vector<std::string> Missing(const std::vector<std::string>& a, std::vector<std::string> b) {
+    std::vector<std::string> missing;
+    for (const std::string& line : a) {
+        auto found = std::find(b.begin(), b.end(), line);
+        if (found == b.end())
+            missing.push_back(line);
+        else
+            b.erase(found);
+    }
+    return missing;
+}
 
 // The sample case as the program carries it.
 inline std::string SampleDataPath(const std::string& name) {

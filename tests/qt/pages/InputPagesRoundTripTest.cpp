@@ -19,32 +19,6 @@
 namespace vorlik::test {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t end = text.find('\n', at);
-        lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
-        if (end == std::string::npos) break;
-        at = end + 1;
-    }
-    return lines;
-}
-
-// Lines of a not in b, counting repeats, in the order of a.
-std::vector<std::string> Missing(const std::vector<std::string>& a, std::vector<std::string> b) {
-    std::vector<std::string> missing;
-    for (const std::string& line : a) {
-        auto found = std::find(b.begin(), b.end(), line);
-        if (found == b.end()) {
-            missing.push_back(line);
-        } else {
-            b.erase(found);
-        }
-    }
-    return missing;
-}
-
 class InputPagesRoundTripTest : public ::testing::Test {
 protected:
     void SetUp() override {

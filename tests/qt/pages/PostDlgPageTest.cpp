@@ -122,7 +122,10 @@ protected:
         QApplication::processEvents();
         ASSERT_TRUE(edit->hasFocus());
         edit->selectAll();
-        QTest::keyClicks(edit, Q(text));
+        if (text.empty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, Q(text));
     }
     // The user moves a list's choice one entry down with the keyboard.
     void PickNext(int id) {
@@ -185,16 +188,20 @@ TEST_F(PostPageTest, NoControlCoversAnotherAndEveryTextFits) {
 }
 
 // A commit shows a corrected value at once; a text read without correction stays as typed until the next
-// refresh, as on every page.
+// refresh, as on every page. A text that is not one number is refused and stays, highlighted.
 TEST_F(PostPageTest, TypedEfpyIsKeptBetweenZeroAndFortyEight) {
+    ScopedRecordingUi ui;
     struct Case {
         const char* typed;
         const char* shown;
         double stored;
+        bool refused;
     };
-    const Case cases[] = {{"60", "48", 48.0},        {"-5", "0", 0.0},      {"12.5", "12.5", 12.5},
-                          {"abc", "abc", 0.0},       {"30years", "30years", 30.0}, {"48", "48", 48.0},
-                          {"1e3", "48", 48.0},       {"nan", "0", 0.0},     {"-0.5", "0", 0.0}};
+    const Case cases[] = {{"60", "48", 48.0, false},       {"-5", "0", 0.0, false},
+                          {"12.5", "12.5", 12.5, false},   {"abc", "abc", 12.5, true},
+                          {"30years", "30years", 12.5, true}, {"48", "48", 48.0, false},
+                          {"1e3", "48", 48.0, false},      {"nan", "0", 0.0, false},
+                          {"-0.5", "0", 0.0, false},       {"", "", 0.0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         host.lines.clear();
@@ -204,6 +211,18 @@ TEST_F(PostPageTest, TypedEfpyIsKeptBetweenZeroAndFortyEight) {
         EXPECT_EQ(Edit(1800)->palette().color(QPalette::Active, QPalette::Text), QColor(255, 0, 0));
         QTest::keyClick(Edit(1800), Qt::Key_Tab);
         EXPECT_EQ(Edit(1800)->text(), Q(c.shown));
+        if (c.refused) {
+            const std::string message = std::string("EFPY の数値が不正です：") + c.typed;
+            EXPECT_EQ(page->Selections.EvaluationEfpy, c.stored);
+            EXPECT_EQ(host.lines, std::vector<std::string>{message});
+            EXPECT_EQ(page->EditingControlId, 1800);
+            EXPECT_TRUE(Edit(1800)->hasFocus());
+            EXPECT_EQ(Edit(1800)->palette().color(QPalette::Active, QPalette::Base), QColor(0, 255, 255));
+            QTest::keyClick(Edit(1800), Qt::Key_Escape);
+            EXPECT_EQ(Edit(1800)->text(), QString::number(c.stored));
+            EXPECT_EQ(page->EditingControlId, 0);
+            continue;
+        }
         EXPECT_EQ(page->Selections.EvaluationEfpy, c.stored);
         EXPECT_EQ(host.lines, std::vector<std::string>{"EFPY を変更しました。"});
         EXPECT_EQ(page->EditingControlId, 0);
@@ -227,17 +246,33 @@ TEST_F(PostPageTest, TypedCrackNumberIsKeptAmongTheCracksAndItsCaptionsFollow) {
         {"2", "2", 2, "溶接部を進展する軸方向外側内部亀裂", "1"},
         {"7", "3", 3, "母材部を進展する周方向内部亀裂", "10"},
         {"-3", "1", 1, "母材部を進展する周方向内表面亀裂", "5"},
-        {"x", "1", 1, "母材部を進展する周方向内表面亀裂", "5"},
+        {"x", "x", 1, "母材部を進展する周方向内表面亀裂", "5"},
+        {"2", "2", 2, "溶接部を進展する軸方向外側内部亀裂", "1"},
         {"2.9", "2.9", 2, "溶接部を進展する軸方向外側内部亀裂", "1"},
-        {"99999999999", "3", 3, "母材部を進展する周方向内部亀裂", "10"},
-        {"-99999999999", "1", 1, "母材部を進展する周方向内表面亀裂", "5"},
+        {"99999999999", "99999999999", 2, "溶接部を進展する軸方向外側内部亀裂", "1"},
+        {"2147483647", "3", 3, "母材部を進展する周方向内部亀裂", "10"},
+        {"-99999999999", "-99999999999", 3, "母材部を進展する周方向内部亀裂", "10"},
+        {"", "1", 1, "母材部を進展する周方向内表面亀裂", "5"},
     };
+    ScopedRecordingUi ui;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         host.lines.clear();
+        ui->Clear();
         Type(2104, c.typed);
         QTest::keyClick(Edit(2104), Qt::Key_Return);
         EXPECT_EQ(page->Selections.CrackNumber, c.number);
+        if (c.shown == std::string(c.typed) && c.shown != std::to_string(c.number)) {
+            // Not one integer within the range of int: refused, kept as typed for correction.
+            const std::string message = std::string("亀裂番号の数値が不正です：") + c.typed;
+            EXPECT_EQ(host.lines, std::vector<std::string>{message});
+            EXPECT_EQ(ui->Texts("message"), std::vector<std::string>{message});
+            EXPECT_EQ(page->EditingControlId, 2104);
+            EXPECT_EQ(Caption(1022), c.kind);
+            QTest::keyClick(Edit(2104), Qt::Key_Escape);
+            EXPECT_EQ(Edit(2104)->text(), QString::number(c.number));
+            continue;
+        }
         EXPECT_EQ(Edit(2104)->text(), Q(c.shown));
         EXPECT_EQ(Caption(1021), "/ 3");
         EXPECT_EQ(Caption(1022), c.kind);
