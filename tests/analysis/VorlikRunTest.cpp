@@ -238,7 +238,7 @@ TEST_F(VorlikRunTest, CasesThatCannotRunAreRefusedByTheCheck) {
         {"time_pressure", "time_pressure       600 inf\r\n  time_pressure", "内圧履歴の内容が不適切です。"},
         {"event_frequency     ", "event_frequency     Fixed -1e-06\r\n  ignored_frequency   ",
          "発生頻度の設定が不適切です。"},
-        {"max_sample            1000", "max_sample            400000000",
+        {"max_sample            1000", "max_sample            1000000",
          "致命：想定亀裂数の期待値が上限の 10000000 個を超えています（亀裂データがメモリに収まりません）。"
          "亀裂密度、評価領域の寸法または最大サンプル数を見直してください。"},
         // Values the run's arithmetic cannot keep finite: the run would end with exit 0 and a result file its

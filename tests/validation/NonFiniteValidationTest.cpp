@@ -429,7 +429,8 @@ TEST_F(NonFiniteValidationTest, ImpossibleCrackCountIsRefused) {
         };
     };
     const MutationCase cases[] = {
-        {"max_sample 400000000", [](InputDocument& d) { d.materials.max_sample.Set("400000000"); }, kCrackCountTooLarge},
+        // Beyond the bound of the sample count, which is checked first.
+        {"max_sample 400000000", [](InputDocument& d) { d.materials.max_sample.Set("400000000"); }, 3310},
         {"base density Fixed 1e9",
          [](InputDocument& d) { d.cracks.GetCrackData("base")->crack_density.Set("Fixed 1e9"); }, kCrackCountTooLarge},
         {"clad density Normal 1e9 1",
