@@ -124,7 +124,11 @@ void FillCrackFluxes(CrackList& list, const MaterialData& weld) {
 
 bool CrackCountWithinBound(double expected) { return expected <= kMaxExpectedCrackCount; }
 
-double CrackDensityMean(const RandomVariable& density, RandomEngine& engine) {
+namespace {
+
+// The mean of of(t) over the draws t of a crack density as the run draws them (see CrackDensityMean).
+template <typename Of>
+double MeanOverDensity(const RandomVariable& density, RandomEngine& engine, Of of) {
     switch (density.Type) {
         case RandomVariableType::Uniform:
         case RandomVariableType::Normal:
@@ -136,7 +140,7 @@ double CrackDensityMean(const RandomVariable& density, RandomEngine& engine) {
         default: {
             double low = 0.0;
             double high = 0.0;
-            return density.DrawRange(low, high) ? std::max(0.0, high) : 0.0;
+            return density.DrawRange(low, high) ? of(std::max(0.0, high)) : 0.0;
         }
     }
     // Midpoint rule on panels that halve towards 1, so that a heavy upper tail counts down to 2^-40 (a
@@ -154,7 +158,7 @@ double CrackDensityMean(const RandomVariable& density, RandomEngine& engine) {
         for (int i = 0; i < kNodes; ++i) {
             double draw = 0.0;
             if (density.GetRandom(engine, draw, from + (i + 0.5) * w)) {
-                sum += std::max(0.0, draw) * w;
+                sum += of(std::max(0.0, draw)) * w;
                 kept += w;
             } else if (!std::isfinite(draw) && !capped) {
                 return std::numeric_limits<double>::infinity();
@@ -165,39 +169,76 @@ double CrackDensityMean(const RandomVariable& density, RandomEngine& engine) {
     return kept > 0.0 ? sum / kept : 0.0;
 }
 
-double ExpectedCrackCount(const CrackSet& cracks, const PlantData& plant, int sampleCount) {
+// The cracks the sampling makes of an expectation x (region size times density) on average: a surface
+// category rounds to the nearest count and below one half gives one crack with the chance x; an embedded
+// category truncates, or with a VFLAW table rounds to the nearest.
+double CrackCountOf(double x, bool surface, bool table) {
+    if (!(x > 0.0)) return 0.0;
+    if (surface && x < 0.5) return x;
+    return std::floor(surface || table ? x + 0.5 : x);
+}
+
+// The cracks one category is expected to have over sampleCount samples: its region's size times its density
+// (rounded as the sampling rounds when `rounded`), a VFLAW table row by row for the block each sample reads.
+double CategoryCracks(const CrackSet& cracks, const PlantData& plant, const CrackCategory& category, int sampleCount,
+                      bool rounded, RandomEngine& engine) {
     if (sampleCount < 1) return 0.0;
+    if (category.bwrOnly && plant.plant_type != 1) return 0.0;
+    const CrackData* v = cracks.GetCrackData(category.token);
+    if (v == nullptr) return 0.0;
+    const Region region = RegionOf(category.token);
+    const bool surface = IsSurfaceRegion(region);
+    const double size = std::max(0.0, RegionSize(plant, region, engine));
+    const VflawFile& table = v->vflaw;
+    const bool hasTable = !table.Path.empty();
+    const auto count = [&](double density) {
+        return rounded ? CrackCountOf(size * density, surface, hasTable) : size * density;
+    };
+    if (!hasTable) {
+        if (!v->crack_density.IsDefined()) return 0.0;
+        const double perSample = MeanOverDensity(v->crack_density, engine, count);
+        return std::isfinite(perSample) ? perSample * sampleCount : perSample;
+    }
+    double total = 0.0;
+    const int blocks = table.BlockCount();
+    const std::size_t columns = static_cast<std::size_t>(table.ColumnCount());
+    for (int b = 0; b < blocks; ++b) {
+        // The samples that read block b: s = b, b + blocks, ... below sampleCount.
+        const double uses = b < sampleCount ? static_cast<double>((sampleCount - 1 - b) / blocks + 1) : 0.0;
+        for (int row = 0; row < kVflawBlockRows; ++row) {
+            const std::size_t at = (static_cast<std::size_t>(b) * kVflawBlockRows + row) * columns;
+            if (at >= table.Densities.size()) break;
+            const double h = table.Densities[at];
+            if (h > 0.0) total += count(h) * uses;
+        }
+    }
+    return total;
+}
+
+}  // namespace
+
+double CrackDensityMean(const RandomVariable& density, RandomEngine& engine) {
+    return MeanOverDensity(density, engine, [](double t) { return t; });
+}
+
+double ExpectedCrackCount(const CrackSet& cracks, const PlantData& plant, int sampleCount) {
     // Its own engine: a check never moves the run's stream.
     RandomEngine engine(5489u);
     ScopedRandomEngine bind(engine);
     double total = 0.0;
     for (const CrackCategory& category : kCrackCategories) {
-        if (category.bwrOnly && plant.plant_type != 1) continue;
-        const CrackData* v = cracks.GetCrackData(category.token);
-        if (v == nullptr) continue;
-        const double size = std::max(0.0, RegionSize(plant, RegionOf(category.token), engine));
-        const VflawFile& table = v->vflaw;
-        if (table.Path.empty()) {
-            if (!v->crack_density.IsDefined()) continue;
-            const double density = CrackDensityMean(v->crack_density, engine);
-            if (!std::isfinite(density)) return density;
-            total += size * std::max(0.0, density) * sampleCount;
-            continue;
-        }
-        const int blocks = table.BlockCount();
-        const std::size_t columns = static_cast<std::size_t>(table.ColumnCount());
-        for (int b = 0; b < blocks; ++b) {
-            // The samples that read block b: s = b, b + blocks, ... below sampleCount.
-            const double uses = b < sampleCount ? static_cast<double>((sampleCount - 1 - b) / blocks + 1) : 0.0;
-            for (int row = 0; row < kVflawBlockRows; ++row) {
-                const std::size_t at = (static_cast<std::size_t>(b) * kVflawBlockRows + row) * columns;
-                if (at >= table.Densities.size()) break;
-                const double h = table.Densities[at];
-                if (h > 0.0) total += size * h * uses;
-            }
-        }
+        const double expected = CategoryCracks(cracks, plant, category, sampleCount, false, engine);
+        if (!std::isfinite(expected)) return expected;
+        total += expected;
     }
     return total;
+}
+
+double ExpectedCategoryCracks(const CrackSet& cracks, const PlantData& plant, const CrackCategory& category,
+                              int sampleCount) {
+    RandomEngine engine(5489u);
+    ScopedRandomEngine bind(engine);
+    return CategoryCracks(cracks, plant, category, sampleCount, true, engine);
 }
 
 CrackSampler::CrackSampler(const CrackSamplingSources& sources) : sources_(sources), engine_(*sources.engine) {}

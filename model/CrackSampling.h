@@ -13,6 +13,7 @@
 namespace vorlik {
 
 class CrackData;
+struct CrackCategory;
 class CrackList;
 class CrackSet;
 class FluenceMap;
@@ -57,6 +58,12 @@ double CrackDensityMean(const RandomVariable& density, RandomEngine& engine);
 // each sample reads), over every material sample. Not finite when a density is not. The run bounds what it
 // really draws on its own (CrackSampler::Admit).
 double ExpectedCrackCount(const CrackSet& cracks, const PlantData& plant, int sampleCount);
+
+// The number of cracks of one category a run of the case makes on average over sampleCount samples, rounded per
+// sample (and per VFLAW row) as the sampling rounds: the number of draws of the category's depth, aspect ratio and
+// position. 0 for a BWR-only category of a PWR case.
+double ExpectedCategoryCracks(const CrackSet& cracks, const PlantData& plant, const CrackCategory& category,
+                              int sampleCount);
 
 // The stratified probabilities p1..p7 of one crack (index 0 holds p1); all -1 under plain sampling.
 using CrackProbabilities = std::array<double, 7>;
