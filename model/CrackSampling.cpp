@@ -253,6 +253,19 @@ CrackProbabilities CrackSampler::CrackProbabilitiesOf(const LatinHypercubeStrata
     return p;
 }
 
+double CrackSampler::Draw(const RandomVariable& variable, double p, const std::string& token, const char* what) {
+    double out = 0.0;
+    if (variable.TryGet(engine_, p, out) || !failedDraw_.empty()) return out;
+    // The label without its last word, as the check's messages name the category's items.
+    const CrackCategory* category = FindCrackCategory(token);
+    std::string label = category != nullptr ? category->label : token;
+    const std::string crack = "亀裂";
+    if (label.size() >= crack.size() && label.compare(label.size() - crack.size(), crack.size(), crack) == 0)
+        label.resize(label.size() - crack.size());
+    failedDraw_ = label + what;
+    return out;
+}
+
 bool CrackSampler::Admit(int count) {
     if (limitReached_) return false;
     const long long held = sources_.cracks->InstanceCount;
@@ -281,7 +294,8 @@ void CrackSampler::GenerateAssumedCracks(const std::string& token, int s, int& k
 
     RandomVariable uniform;
     if (!Lhs()) uniform.SetDistribution("uni", 0.0, 1.0);
-    const double t = v->crack_density.Get(engine_, pDensity);
+    const double t = Draw(v->crack_density, pDensity, token, "の亀裂密度");
+    if (!failedDraw_.empty()) return;
 
     const PlantData& plant = *sources_.plant;
     double expected = 0.0;
@@ -313,7 +327,9 @@ void CrackSampler::GenerateAssumedCracks(const std::string& token, int s, int& k
     const int kindCode = GetCrackKindCode(token);
     for (int i = 0; i < count; ++i) {
         const CrackProbabilities p = CrackProbabilitiesOf(strata, i);
-        Append(MakeCrackInstance(*v, token, s, p, nullptr, 0.0), kindCode, k, o);
+        std::unique_ptr<CrackInstance> crack = MakeCrackInstance(*v, token, s, p, nullptr, 0.0);
+        if (!failedDraw_.empty()) return;
+        Append(std::move(crack), kindCode, k, o);
     }
 }
 
@@ -360,7 +376,9 @@ void CrackSampler::GenerateVflawCracks(const CrackData& v, const std::string& to
         SetupLatinHypercube(strata, count, 8, engine_);
         for (int n = 0; n < count; ++n) {
             const CrackProbabilities p = CrackProbabilitiesOf(strata, n);
-            Append(MakeCrackInstance(v, token, s, p, &aspect, (i + 1) / 100.0), kindCode, k, o);
+            std::unique_ptr<CrackInstance> crack = MakeCrackInstance(v, token, s, p, &aspect, (i + 1) / 100.0);
+            if (!failedDraw_.empty()) return;
+            Append(std::move(crack), kindCode, k, o);
         }
     }
 }
@@ -408,8 +426,8 @@ std::unique_ptr<CrackInstance> CrackSampler::MakeCrackInstance(const CrackData& 
     auto crack = std::make_unique<CrackInstance>();
     const double c = plant.clad_thickness.Get(engine_, -1.0);
     if (aspect == nullptr) {
-        crack->Depth = v.crack_depth.Get(engine_, p[0]);
-        crack->HalfLength = v.aspect_ratio.Get(engine_, p[1]) * (c + crack->Depth);
+        crack->Depth = Draw(v.crack_depth, p[0], token, "の亀裂深さ");
+        crack->HalfLength = Draw(v.aspect_ratio, p[1], token, "亀裂のアスペクト比") * (c + crack->Depth);
     } else {
         const double b = plant.base_thickness.Get(engine_, -1.0);
         const double a = aspect->Get(engine_, p[0]);
@@ -422,20 +440,21 @@ std::unique_ptr<CrackInstance> CrackSampler::MakeCrackInstance(const CrackData& 
             crack->Depth = (c + b) * f / 2.0;
         }
         if (v.fix_priority && v.crack_depth.IsDefined() && v.crack_depth.Type == RandomVariableType::Fixed)
-            crack->Depth = v.crack_depth.Get(engine_, p[0]);
+            crack->Depth = Draw(v.crack_depth, p[0], token, "の亀裂深さ");
         const bool fixedAspect = v.fix_priority && v.aspect_ratio.IsDefined() &&
                                  v.aspect_ratio.Type == RandomVariableType::Fixed;
         if (!surface) {
-            crack->HalfLength = fixedAspect ? v.aspect_ratio.Get(engine_, p[1]) * crack->Depth : a * crack->Depth;
+            crack->HalfLength =
+                fixedAspect ? Draw(v.aspect_ratio, p[1], token, "亀裂のアスペクト比") * crack->Depth : a * crack->Depth;
         } else if (fixedAspect) {
-            crack->HalfLength = v.aspect_ratio.Get(engine_, p[1]) * (c + crack->Depth);
+            crack->HalfLength = Draw(v.aspect_ratio, p[1], token, "亀裂のアスペクト比") * (c + crack->Depth);
         } else if (region == Region::Clad) {
             crack->HalfLength = (c + crack->Depth) * a / 2.0;
         } else {
             crack->HalfLength = crack->Depth * a / 2.0;
         }
     }
-    crack->Position = surface ? 0.0 : v.crack_position.Get(engine_, p[2]);
+    crack->Position = surface ? 0.0 : Draw(v.crack_position, p[2], token, "の亀裂位置");
 
     const double u = Lhs() ? p[3] : uniform.Get(engine_, -1.0);
     crack->Flags = orientation.t > u ? orientation.first : orientation.second;

@@ -88,6 +88,12 @@ public:
 
     // True once a category's cracks would have passed CrackLimit; from then on nothing is appended.
     bool LimitReached() const { return limitReached_; }
+    // The name of the first variable whose draw fell outside its limits on every attempt (as the check's
+    // messages name it, "溶接部内部の亀裂位置"); empty while every draw succeeded. From then on nothing is
+    // appended.
+    const std::string& FailedDraw() const { return failedDraw_; }
+    // Nothing more is appended: the limit was reached or a draw failed.
+    bool Stopped() const { return limitReached_ || !failedDraw_.empty(); }
 
 private:
     // False (and LimitReached) when count more cracks would pass CrackLimit.
@@ -97,10 +103,14 @@ private:
     // p1..p7 of crack i of the strata, each with its own jitter draw; all -1 under plain sampling.
     CrackProbabilities CrackProbabilitiesOf(const LatinHypercubeStrata& strata, int i);
     void Append(std::unique_ptr<CrackInstance> crack, int kindCode, int& k, int& o);
+    // A draw of one of the category's variables; a failed one is recorded under the variable's name (the
+    // category's label and what).
+    double Draw(const RandomVariable& variable, double p, const std::string& token, const char* what);
 
     CrackSamplingSources sources_;
     RandomEngine& engine_;
     bool limitReached_ = false;
+    std::string failedDraw_;
 };
 
 // The fluence-map region kind of a crack: base metal for a crack growing in base metal, else girth weld for
