@@ -623,5 +623,18 @@ TEST_F(VorlikRunTest, CasesWhoseSamplesOrDrawsARunCannotCarryAreRefused) {
     }
 }
 
+// A log file the run cannot create (a folder of its name): the run goes on and writes its result, the failure is
+// reported once, and the runner ends with exit 1, as for any file it cannot write.
+TEST_F(VorlikRunTest, ALogFileThatCannotBeWrittenEndsWithExit1) {
+    fs::create_directory(folder_.File("case.dat.log"));
+    const Outcome run = RunRunner(folder_, {"case.dat"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, folder_.File("case.dat.log") + ": Is a directory\n解析ログファイルのオープンに失敗しました。\n"
+                       "vorlik-run: the run could not read or write a file\n");
+    EXPECT_TRUE(FileExists(folder_.File("case.dat.out")));
+    EXPECT_TRUE(fs::is_directory(folder_.File("case.dat.log")));
+    EXPECT_NE(run.out.find("結果ファイル：" + folder_.File("case.dat.out") + "\n"), std::string::npos) << run.out;
+}
+
 }  // namespace
 }  // namespace vorlik
