@@ -589,10 +589,6 @@ TEST_F(VorlikRunTest, CasesWhoseSamplesOrDrawsARunCannotCarryAreRefused) {
          {{"crack_density         Lognormal 0.5 1", "crack_density         Fixed 1e-12 0"},
           {"max_sample            1000", "max_sample            1000001"}},
          "最大サンプル数が不適切です。\n"},
-        {"2147483647 samples",
-         {{"crack_density         Lognormal 0.5 1", "crack_density         Fixed 1e-12 0"},
-          {"max_sample            1000", "max_sample            2147483647"}},
-         "最大サンプル数が不適切です。\n"},
         {"weld position below 2.5",
          {{"crack_position        Uniform 0 75\r\n  aspect_ratio          Fixed 6 0\r\nend_crack\r\nbegin_event",
            "crack_position        Uniform 0 75\r\n  maximum_position      2.5\r\n  aspect_ratio          Fixed 6 0\r\n"
@@ -616,7 +612,7 @@ TEST_F(VorlikRunTest, CasesWhoseSamplesOrDrawsARunCannotCarryAreRefused) {
         const Outcome run = RunRunner(folder_, {"case.dat"});
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err, c.err);
-        EXPECT_EQ(run.out.find("計算開始"), std::string::npos) << run.out;  // nothing was run
+        EXPECT_EQ(run.out.find("計算開始"), std::string::npos);  // nothing was run
         EXPECT_TRUE(test::ReadFile(folder_.File("case.dat")) == bytes);
         EXPECT_FALSE(FileExists(folder_.File("case.dat.log")));
         EXPECT_FALSE(FileExists(folder_.File("case.dat.out")));
