@@ -81,7 +81,9 @@ double DrawFailureChance(const RandomVariable& variable, double draws) {
 
 bool DrawFailureAllowed(double chance) { return chance <= kMaxDrawFailureChance; }
 
-int ValidateRunDraws(const InputDocument& document) {
+int ValidateRunDraws(const InputDocument& document) { return ValidateRunDraws(document, document.plant); }
+
+int ValidateRunDraws(const InputDocument& document, const PlantData& plant) {
     const auto allowed = [](const RandomVariable& v, double draws) {
         return DrawFailureAllowed(DrawFailureChance(v, draws));
     };
@@ -90,10 +92,10 @@ int ValidateRunDraws(const InputDocument& document) {
 
     double cracksInAll = 0.0;
     for (const CrackCategory& category : kCrackCategories) {
-        if (category.bwrOnly && !document.plant.IsBwr()) continue;
+        if (category.bwrOnly && !plant.IsBwr()) continue;
         const CrackData* v = document.cracks.GetCrackData(category.token);
         if (v == nullptr) continue;
-        const double cracks = ExpectedCategoryCracks(document.cracks, document.plant, category, sampleCount);
+        const double cracks = ExpectedCategoryCracks(document.cracks, plant, category, sampleCount);
         cracksInAll += cracks;
         // A VFLAW table gives the densities and aspect ratios; a depth is drawn only when Fixed.
         const bool table = !v->vflaw.Path.empty();

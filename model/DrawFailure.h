@@ -8,6 +8,7 @@
 namespace vorlik {
 
 class InputDocument;
+class PlantData;
 class RandomVariable;
 
 // The largest chance the check lets a run's draws of one variable have of failing.
@@ -37,5 +38,7 @@ bool DrawFailureAllowed(double chance);
 // deviation (RtndtSettings::ValidatePredictiveDeviation). Expects a case whose sections and crack count passed
 // their checks.
 int ValidateRunDraws(const InputDocument& document);
+// The same over another vessel than the case's (a PASCAL file's), whose regions hold the cracks.
+int ValidateRunDraws(const InputDocument& document, const PlantData& plant);
 
 }  // namespace vorlik
