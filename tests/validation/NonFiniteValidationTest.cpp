@@ -448,7 +448,8 @@ TEST_F(NonFiniteValidationTest, ImpossibleCrackCountIsRefused) {
         {"max_sample 500000, densities at most 0.4",
          [](InputDocument& d) {
              d.materials.max_sample.Set("500000");
-             for (const char* token : {"clad", "base", "weld"}) d.cracks.GetCrackData(token)->crack_density.SetMaxLimit("0.4");
+             for (const char* token : {"clad", "base", "weld"})
+                 d.cracks.GetCrackData(token)->crack_density.SetMaxLimit("0.4");
          },
          0},
         // Heavy tails whose median is small: every sample near the median, a few samples beyond all memory.
