@@ -21,6 +21,9 @@ const char kLogWriteFailed[] = "致命：解析ログファイルの書込に失
 std::mutex logMutex;
 std::FILE* logFile = nullptr;
 std::string logPath;
+// A log file that could not be opened, reported then; storing the run's log finds it missing and says so no
+// more.
+std::string unopenedPath;
 
 }  // namespace
 
@@ -80,6 +83,7 @@ bool OpenAnalysisLog(const std::string& path) {
         if (logFile) std::fclose(logFile);
         logFile = OpenRegularFileForWriting(path, &error);
         logPath = path;
+        unopenedPath = logFile ? std::string() : path;
         if (logFile) return true;
     }
     Ui().ReportFileError(path, error);
@@ -118,9 +122,17 @@ std::string LogPathForResult(const std::string& resultPath) {
 void AppendLogToFile(BinaryWriter& out, const std::string& resultPath) {
     const std::string path = LogPathForResult(resultPath);
     std::string bytes, error;
+    bool reported = false;
+    {
+        std::lock_guard<std::mutex> lock(logMutex);
+        reported = !unopenedPath.empty() && unopenedPath == path;
+        if (reported) unopenedPath.clear();
+    }
     if (!ReadWholeFile(path, bytes, &error)) {
-        Ui().ReportFileError(path, error);
-        ReportMessage(kLogOpenFailed);
+        if (!reported) {
+            Ui().ReportFileError(path, error);
+            ReportMessage(kLogOpenFailed);
+        }
     } else {
         for (const std::string& line : SplitLines(bytes)) {
             if (line.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) continue;

@@ -31,7 +31,7 @@ bool AnalysisLogIsOpen();
 std::string LogPathForResult(const std::string& resultPath);
 
 // Stores the log file of a result file as length-prefixed lines ended by -1; a missing log is stored as the
-// -1 alone and reported.
+// -1 alone and reported, unless it is the log file that OpenAnalysisLog could not open (reported then).
 void AppendLogToFile(BinaryWriter& out, const std::string& resultPath);
 
 // Reads the stored log and writes it back to the log file of the result file. False when the records are

@@ -58,13 +58,14 @@ CrackListTotals BuildCrackList(const CrackSamplingSources& sources, const Random
             WriteConsole(line);
         }
         const int categories = bwr ? 7 : 3;
-        for (int c = 0; c < categories && !sampler.LimitReached(); ++c)
+        for (int c = 0; c < categories && !sampler.Stopped(); ++c)
             sampler.GenerateAssumedCracks(kTokens[c], i, totals.k[static_cast<size_t>(c)],
                                           totals.o[static_cast<size_t>(c)], pCount, pDensity);
         // The check bounds what the densities make likely; a run that draws past the bound stops here,
         // before the list outgrows the memory.
-        if (sampler.LimitReached()) {
-            totals.LimitReached = true;
+        if (sampler.Stopped()) {
+            totals.LimitReached = sampler.LimitReached();
+            totals.FailedDraw = sampler.FailedDraw();
             return totals;
         }
     }
@@ -104,13 +105,15 @@ void BuildCrackList() {
     sources.LhsNotUsed = RunLhsNotUsed(run);
     sources.engine = &RunEngine(run);
     sources.CrackLimit = run.CrackLimit;
-    if (BuildCrackList(sources, document.materials.max_sample).LimitReached) {
-        // Nothing of a stopped run is kept; the cracks drawn so far go at once.
-        sources.cracks->ClearCrackInstances();
+    const CrackListTotals totals = BuildCrackList(sources, document.materials.max_sample);
+    // Nothing of a stopped run is kept; the cracks drawn so far go at once.
+    if (totals.LimitReached || !totals.FailedDraw.empty()) sources.cracks->ClearCrackInstances();
+    if (totals.LimitReached) {
         const std::string message = ValidationMessageText(kCrackCountTooLarge);
         ReportMessage(message);
         StopRun(message);
     }
+    StopRunForFailedDraw(totals.FailedDraw);
 }
 
 }  // namespace vorlik

@@ -21,15 +21,22 @@ void WriteTransientLine(const TransientEvent& event) { WriteLogLine("　　-> " 
 
 }  // namespace
 
-double EstimateMeanFrequency(const RandomVariable& frequency, int count, bool latinHypercube, RandomEngine& engine) {
+double EstimateMeanFrequency(const RandomVariable& frequency, int count, bool latinHypercube, RandomEngine& engine,
+                             bool* failed) {
+    if (failed != nullptr) *failed = false;
     if (count < 1) return 0.0;
     LatinHypercubeStrata strata;
     if (latinHypercube) SetupLatinHypercube(strata, count, 1, engine);
     double sum = 0.0;
     for (int j = 0; j < count; ++j) {
         const double p = latinHypercube ? LatinHypercubeProbability(strata, 0, j, engine) : -1.0;
+        double draw = 0.0;
+        if (!frequency.TryGet(engine, p, draw)) {
+            if (failed != nullptr) *failed = true;
+            return 0.0;
+        }
         // A frequency cannot be negative: a draw below 0 (the tail of a Normal) counts as 0.
-        sum += std::max(0.0, frequency.Get(engine, p));
+        sum += std::max(0.0, draw);
     }
     return sum / count;
 }
@@ -38,14 +45,18 @@ void AddWeighted(EfpyArray& target, double weight, const EfpyArray& source) {
     for (std::size_t j = 0; j < kEfpyEntries; ++j) target[j] += weight * source[j];
 }
 
-void ComputeEventFrequencies(std::span<TransientEvent* const> events, int crackCount, bool latinHypercube,
-                             RandomEngine& engine) {
+std::string ComputeEventFrequencies(std::span<TransientEvent* const> events, int crackCount, bool latinHypercube,
+                                    RandomEngine& engine) {
     WriteLogLine("******");
     WriteLogLine("　PFM 5400：過渡事象の発生頻度");
     for (TransientEvent* event : events) {
         WriteTransientLine(*event);
-        event->MeanFrequency = EstimateMeanFrequency(event->event_frequency, crackCount, latinHypercube, engine);
+        bool failed = false;
+        event->MeanFrequency =
+            EstimateMeanFrequency(event->event_frequency, crackCount, latinHypercube, engine, &failed);
+        if (failed) return "事象 " + event->event_name + " の発生頻度";
     }
+    return std::string();
 }
 
 namespace {
@@ -86,7 +97,7 @@ void AccumulateFailureFrequency(std::span<TransientEvent* const> events, Analysi
 void ComputeEventFrequencies() {
     RunContext& run = CurrentRun();
     const int count = run.cracks != nullptr ? std::max(run.cracks->InstanceCount, 0) : 0;
-    ComputeEventFrequencies(run.RunEvents, count, RunLhsNotUsed(run) == 0, RunEngine(run));
+    StopRunForFailedDraw(ComputeEventFrequencies(run.RunEvents, count, RunLhsNotUsed(run) == 0, RunEngine(run)));
 }
 
 void AccumulateInitiationFrequency() {

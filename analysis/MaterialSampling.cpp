@@ -35,7 +35,7 @@ void WriteHeader(const char* title) {
 
 }  // namespace
 
-void SampleFluence(const MaterialSamplingSources& sources) {
+std::string SampleFluence(const MaterialSamplingSources& sources) {
     WriteHeader("　PFM 3100：中性子照射量");
     RandomEngine& engine = *sources.engine;
     ScopedRandomEngine bind(engine);
@@ -56,7 +56,8 @@ void SampleFluence(const MaterialSamplingSources& sources) {
             value = FluenceMapSpread(neutron);
         } else {
             const double p = lhs ? LatinHypercubeProbability(strata, 0, i, engine) : -1.0;
-            const double fluence = neutron.neutron_irradiation.Get(engine, p);
+            double fluence = 0.0;
+            if (!neutron.neutron_irradiation.TryGet(engine, p, fluence)) return "中性子照射量";
             // A non-positive period is refused by the case check; never divide by it here.
             value = seconds > 0.0 ? fluence / seconds * 1e10 : 0.0;
         }
@@ -64,9 +65,10 @@ void SampleFluence(const MaterialSamplingSources& sources) {
         Store(*sources.weld, &MaterialData::FluxSamples, i, value);
     }
     if (!map && sources.cracks != nullptr) FillCrackFluxes(*sources.cracks, *sources.weld);
+    return std::string();
 }
 
-void SampleChemistry(const MaterialSamplingSources& sources) {
+std::string SampleChemistry(const MaterialSamplingSources& sources) {
     WriteHeader("　PFM 3200：化学成分");
     RandomEngine& engine = *sources.engine;
     ScopedRandomEngine bind(engine);
@@ -78,18 +80,31 @@ void SampleChemistry(const MaterialSamplingSources& sources) {
     if (lhs) SetupLatinHypercube(strata, sources.maxSample->GetInteger(), 4, engine);
     auto probability = [&](int d, int i) { return lhs ? LatinHypercubeProbability(strata, d, i, engine) : -1.0; };
 
+    const struct {
+        MaterialData* material;
+        RandomVariable MaterialData::*variable;
+        std::vector<double> MaterialData::*samples;
+        const char* name;
+    } draws[] = {
+        {&base, &MaterialData::cu_content, &MaterialData::CuSamples, "母材 Cu 含有量"},
+        {&weld, &MaterialData::cu_content, &MaterialData::CuSamples, "溶接材 Cu 含有量"},
+        {&base, &MaterialData::ni_content, &MaterialData::NiSamples, "母材 Ni 含有量"},
+        {&weld, &MaterialData::ni_content, &MaterialData::NiSamples, "溶接材 Ni 含有量"},
+    };
     for (int i = 0; i < sources.maxSample->GetInteger(); ++i) {
-        Store(base, &MaterialData::CuSamples, i, base.cu_content.Get(engine, probability(0, i)));
-        Store(weld, &MaterialData::CuSamples, i, weld.cu_content.Get(engine, probability(1, i)));
-        Store(base, &MaterialData::NiSamples, i, base.ni_content.Get(engine, probability(2, i)));
-        Store(weld, &MaterialData::NiSamples, i, weld.ni_content.Get(engine, probability(3, i)));
+        for (int d = 0; d < 4; ++d) {
+            double value = 0.0;
+            if (!(draws[d].material->*draws[d].variable).TryGet(engine, probability(d, i), value)) return draws[d].name;
+            Store(*draws[d].material, draws[d].samples, i, value);
+        }
     }
+    return std::string();
 }
 
-void ComputeReferenceTemperature(const MaterialSamplingSources& sources) {
+std::string ComputeReferenceTemperature(const MaterialSamplingSources& sources) {
     WriteHeader("　PFM 3300：関連温度");
-    SampleInitialRtndt(sources, *sources.base);
-    SampleInitialRtndt(sources, *sources.weld);
+    const std::string failed = SampleInitialRtndt(sources, *sources.base);
+    return failed.empty() ? SampleInitialRtndt(sources, *sources.weld) : failed;
 }
 
 double ToughnessReferenceTemperature(double rt0, double a) {
@@ -113,9 +128,9 @@ double ArrestReferenceTemperature(double rt0, double a) {
     return t0 + std::exp(mu - s2 / 2.0 + std::sqrt(std::max(0.0, s2)) * z);
 }
 
-void SampleInitialRtndt(const MaterialSamplingSources& sources, MaterialData& material) {
+std::string SampleInitialRtndt(const MaterialSamplingSources& sources, MaterialData& material) {
     const int n = material.SampleCount;
-    if (n <= 0) return;
+    if (n <= 0) return std::string();
     RandomEngine& engine = *sources.engine;
     ScopedRandomEngine bind(engine);
     const bool lhs = sources.LhsNotUsed == 0;
@@ -139,11 +154,14 @@ void SampleInitialRtndt(const MaterialSamplingSources& sources, MaterialData& ma
         if (a >= 1.0) a = std::nextafter(1.0, 0.0);
         const double extra =
             sources.predictiveDeviation != nullptr ? sources.predictiveDeviation->Get(engine, -1.0) : 0.0;
-        const double rt0 = material.initial_rtndt.Get(engine, b, 1, extra);
+        double rt0 = 0.0;
+        if (!material.initial_rtndt.TryGet(engine, b, rt0, 1, extra))
+            return &material == sources.base ? "母材の初期関連温度" : "溶接材の初期関連温度";
         Store(material, &MaterialData::InitialRtndtSamples, i, rt0);
         Store(material, &MaterialData::ToughnessRtSamples, i, ToughnessReferenceTemperature(rt0, a));
         Store(material, &MaterialData::SecondaryRtSamples, i, ArrestReferenceTemperature(rt0, a));
     }
+    return std::string();
 }
 
 MaterialSamplingSources CurrentMaterialSources() {
@@ -161,9 +179,9 @@ MaterialSamplingSources CurrentMaterialSources() {
     return sources;
 }
 
-void SampleFluence() { SampleFluence(CurrentMaterialSources()); }
-void SampleChemistry() { SampleChemistry(CurrentMaterialSources()); }
-void ComputeReferenceTemperature() { ComputeReferenceTemperature(CurrentMaterialSources()); }
+void SampleFluence() { StopRunForFailedDraw(SampleFluence(CurrentMaterialSources())); }
+void SampleChemistry() { StopRunForFailedDraw(SampleChemistry(CurrentMaterialSources())); }
+void ComputeReferenceTemperature() { StopRunForFailedDraw(ComputeReferenceTemperature(CurrentMaterialSources())); }
 
 void WriteFractureToughnessHeader() { WriteHeader("　PFM 3400：破壊靱性"); }
 void WriteArrestToughnessHeader() { WriteHeader("　PFM 3500：亀裂伝播停止靱性"); }

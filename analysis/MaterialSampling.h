@@ -2,6 +2,8 @@
 // The material samples of a run: per sample a neutron flux, the copper and nickel contents and three
 // reference temperatures of the base and weld metal, drawn in a fixed order from one engine; and the log
 // headers of the steps whose work the Monte-Carlo evaluation does.
+#include <string>
+
 #include "random/RandomEngine.h"
 
 namespace vorlik {
@@ -35,14 +37,17 @@ void ComputeReferenceTemperature();
 // The sources of the current run.
 MaterialSamplingSources CurrentMaterialSources();
 
+// Each sampler returns the name of the variable whose draw fell outside its limits on every attempt, as the
+// check's messages name it ("母材 Cu 含有量"), and then stops drawing; empty when every draw succeeded. The step of
+// the current run stops the run with that name (StopRunForFailedDraw).
 // PFM 3100: sizes the base and weld samples to max_sample and fills FluxSamples.
-void SampleFluence(const MaterialSamplingSources& sources);
+std::string SampleFluence(const MaterialSamplingSources& sources);
 // PFM 3200: CuSamples and NiSamples of the base and weld metal.
-void SampleChemistry(const MaterialSamplingSources& sources);
+std::string SampleChemistry(const MaterialSamplingSources& sources);
 // PFM 3300: the reference temperatures of the base metal, then of the weld metal.
-void ComputeReferenceTemperature(const MaterialSamplingSources& sources);
+std::string ComputeReferenceTemperature(const MaterialSamplingSources& sources);
 // The reference temperatures of one material's SampleCount samples.
-void SampleInitialRtndt(const MaterialSamplingSources& sources, MaterialData& material);
+std::string SampleInitialRtndt(const MaterialSamplingSources& sources, MaterialData& material);
 
 // The toughness reference temperature and the arrest reference temperature of one sample from its initial
 // RTndt and its probability a.

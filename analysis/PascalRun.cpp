@@ -6,6 +6,7 @@
 #include "analysis/AnalysisLog.h"
 #include "analysis/RunContext.h"
 #include "model/CrackSampling.h"
+#include "model/DrawFailure.h"
 #include "model/InputDocument.h"
 #include "model/ValidationMessageTable.h"
 #include "model/files/OutsideText.h"
@@ -46,8 +47,8 @@ std::string TransientFault(const std::string& path, int code) {
 }
 
 // The checks of the case that the file's vessel and transient take part in, as the check before the run
-// made them for the case's own: the geometry, the histories, and the bound of the crack count over the
-// vessel the file describes.
+// made them for the case's own: the geometry, the histories, and the bound of the crack count and the draws of
+// the crack variables over the vessel the file describes.
 std::string CheckPascalCase(const std::string& path, const InputDocument& document, const PlantData& plant,
                             const PascalInp& inp, int generatedMesh) {
     if (int code = plant.ValidateGeometry(generatedMesh)) return GeometryFault(path, code);
@@ -57,6 +58,7 @@ std::string CheckPascalCase(const std::string& path, const InputDocument& docume
     const double cracks = ExpectedCrackCount(document.cracks, plant,
                                              static_cast<int>(document.materials.max_sample.Value));
     if (!CrackCountWithinBound(cracks)) return GeometryFault(path, kCrackCountTooLarge);
+    if (int code = ValidateRunDraws(document, plant)) return GeometryFault(path, code);
     return std::string();
 }
 

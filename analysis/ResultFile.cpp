@@ -43,16 +43,6 @@ std::string InputPathOf(const std::string& resultPath) {
     return resultPath.substr(0, resultPath.size() >= 4 ? resultPath.size() - 4 : 0);
 }
 
-// The file of an earlier run at path would be taken for this run's result, so it goes when this run's
-// results are not fit to be written. Through a symbolic link the file it names goes and the link stays;
-// nothing but a regular file goes.
-void RemoveEarlierResult(const std::string& path) {
-    std::string file;
-    std::error_code ignored;
-    if (WriteTargetOf(path, file) && std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ignored)))
-        std::filesystem::remove(file, ignored);
-}
-
 std::array<const std::vector<Curve>*, 6> StepCurves(const TransientEvent& event) {
     return {&event.StepBaseTemperature, &event.StepBaseHoopStress, &event.StepBaseAxialStress,
             &event.StepWeldTemperature, &event.StepWeldHoopStress, &event.StepWeldAxialStress};
@@ -302,6 +292,13 @@ void WriteResultBlocks(BinaryWriter& out, const InputDocument& document, const A
         const EfpyArray& values = results.*array.member;
         out.WriteDoubles(values.data(), values.size());
     }
+}
+
+void RemoveEarlierResult(const std::string& path) {
+    std::string file;
+    std::error_code ignored;
+    if (WriteTargetOf(path, file) && std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ignored)))
+        std::filesystem::remove(file, ignored);
 }
 
 bool StoredResultsFinite(const InputDocument& document, const AnalysisResults& results) {

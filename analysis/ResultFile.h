@@ -44,6 +44,11 @@ void InstallResultFileHandlers();
 // loader would refuse them, and a file of an earlier run at the path is removed.
 bool SaveResultFile(InputDocument& document, const std::string& path);
 
+// The file of an earlier run at path would be taken for the result of a run whose results are not fit to be
+// written, so it goes. Through a symbolic link the file it names goes and the link stays; nothing but a regular
+// file goes.
+void RemoveEarlierResult(const std::string& path);
+
 // Whether every number the result file would store is finite, as the loader requires.
 bool StoredResultsFinite(const InputDocument& document, const AnalysisResults& results);
 

@@ -2,6 +2,9 @@
 
 #include <atomic>
 
+#include "analysis/AnalysisLog.h"
+#include "analysis/ResultFile.h"
+#include "model/AnalysisResults.h"
 #include "model/InputDocument.h"
 #include "model/RunSettings.h"
 #include "random/RandomEngine.h"
@@ -46,6 +49,20 @@ void StopRun(const std::string& message) {
     if (run.Stopped) return;
     run.Stopped = true;
     run.StopMessage = message;
+}
+
+std::string FailedDrawMessage(const std::string& variable) {
+    return "致命：乱数値を上下限の範囲内で取得できないため、結果ファイルを保存せずに解析を中止しました（" + variable +
+           "）。入力データを見直してください。";
+}
+
+void StopRunForFailedDraw(const std::string& variable) {
+    RunContext& run = CurrentRun();
+    if (variable.empty() || run.Stopped) return;
+    const std::string message = FailedDrawMessage(variable);
+    ReportMessage(message);
+    if (run.results != nullptr && !run.results->ResultPath.empty()) RemoveEarlierResult(run.results->ResultPath);
+    StopRun(message);
 }
 
 }  // namespace vorlik

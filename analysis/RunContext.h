@@ -77,6 +77,14 @@ void TakeMaterialsAndWall(RunContext& run, InputDocument& document);
 // Ends the run after the current step; the message has been shown by the caller.
 void StopRun(const std::string& message);
 
+// The message of a run stopped because a draw of the named variable fell outside its limits on every attempt of
+// Get.
+std::string FailedDrawMessage(const std::string& variable);
+// Nothing when variable is empty. Otherwise shows FailedDrawMessage and stops the run: no result file, and one of
+// an earlier run at the run's result path is removed (it would be taken for this run's), as when results are not
+// finite.
+void StopRunForFailedDraw(const std::string& variable);
+
 // A stop asked from another thread (the window closing during a run). The run checks it before every step
 // and for every crack, then ends as a failing step does, with this line in its log and no result file.
 extern const char kRunStopMessage[];

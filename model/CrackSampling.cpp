@@ -124,7 +124,11 @@ void FillCrackFluxes(CrackList& list, const MaterialData& weld) {
 
 bool CrackCountWithinBound(double expected) { return expected <= kMaxExpectedCrackCount; }
 
-double CrackDensityMean(const RandomVariable& density, RandomEngine& engine) {
+namespace {
+
+// The mean of of(t) over the draws t of a crack density as the run draws them (see CrackDensityMean).
+template <typename Of>
+double MeanOverDensity(const RandomVariable& density, RandomEngine& engine, Of of) {
     switch (density.Type) {
         case RandomVariableType::Uniform:
         case RandomVariableType::Normal:
@@ -136,7 +140,7 @@ double CrackDensityMean(const RandomVariable& density, RandomEngine& engine) {
         default: {
             double low = 0.0;
             double high = 0.0;
-            return density.DrawRange(low, high) ? std::max(0.0, high) : 0.0;
+            return density.DrawRange(low, high) ? of(std::max(0.0, high)) : 0.0;
         }
     }
     // Midpoint rule on panels that halve towards 1, so that a heavy upper tail counts down to 2^-40 (a
@@ -154,7 +158,7 @@ double CrackDensityMean(const RandomVariable& density, RandomEngine& engine) {
         for (int i = 0; i < kNodes; ++i) {
             double draw = 0.0;
             if (density.GetRandom(engine, draw, from + (i + 0.5) * w)) {
-                sum += std::max(0.0, draw) * w;
+                sum += of(std::max(0.0, draw)) * w;
                 kept += w;
             } else if (!std::isfinite(draw) && !capped) {
                 return std::numeric_limits<double>::infinity();
@@ -165,39 +169,76 @@ double CrackDensityMean(const RandomVariable& density, RandomEngine& engine) {
     return kept > 0.0 ? sum / kept : 0.0;
 }
 
-double ExpectedCrackCount(const CrackSet& cracks, const PlantData& plant, int sampleCount) {
+// The cracks the sampling makes of an expectation x (region size times density) on average: a surface
+// category rounds to the nearest count and below one half gives one crack with the chance x; an embedded
+// category truncates, or with a VFLAW table rounds to the nearest.
+double CrackCountOf(double x, bool surface, bool table) {
+    if (!(x > 0.0)) return 0.0;
+    if (surface && x < 0.5) return x;
+    return std::floor(surface || table ? x + 0.5 : x);
+}
+
+// The cracks one category is expected to have over sampleCount samples: its region's size times its density
+// (rounded as the sampling rounds when `rounded`), a VFLAW table row by row for the block each sample reads.
+double CategoryCracks(const CrackSet& cracks, const PlantData& plant, const CrackCategory& category, int sampleCount,
+                      bool rounded, RandomEngine& engine) {
     if (sampleCount < 1) return 0.0;
+    if (category.bwrOnly && plant.plant_type != 1) return 0.0;
+    const CrackData* v = cracks.GetCrackData(category.token);
+    if (v == nullptr) return 0.0;
+    const Region region = RegionOf(category.token);
+    const bool surface = IsSurfaceRegion(region);
+    const double size = std::max(0.0, RegionSize(plant, region, engine));
+    const VflawFile& table = v->vflaw;
+    const bool hasTable = !table.Path.empty();
+    const auto count = [&](double density) {
+        return rounded ? CrackCountOf(size * density, surface, hasTable) : size * density;
+    };
+    if (!hasTable) {
+        if (!v->crack_density.IsDefined()) return 0.0;
+        const double perSample = MeanOverDensity(v->crack_density, engine, count);
+        return std::isfinite(perSample) ? perSample * sampleCount : perSample;
+    }
+    double total = 0.0;
+    const int blocks = table.BlockCount();
+    const std::size_t columns = static_cast<std::size_t>(table.ColumnCount());
+    for (int b = 0; b < blocks; ++b) {
+        // The samples that read block b: s = b, b + blocks, ... below sampleCount.
+        const double uses = b < sampleCount ? static_cast<double>((sampleCount - 1 - b) / blocks + 1) : 0.0;
+        for (int row = 0; row < kVflawBlockRows; ++row) {
+            const std::size_t at = (static_cast<std::size_t>(b) * kVflawBlockRows + row) * columns;
+            if (at >= table.Densities.size()) break;
+            const double h = table.Densities[at];
+            if (h > 0.0) total += count(h) * uses;
+        }
+    }
+    return total;
+}
+
+}  // namespace
+
+double CrackDensityMean(const RandomVariable& density, RandomEngine& engine) {
+    return MeanOverDensity(density, engine, [](double t) { return t; });
+}
+
+double ExpectedCrackCount(const CrackSet& cracks, const PlantData& plant, int sampleCount) {
     // Its own engine: a check never moves the run's stream.
     RandomEngine engine(5489u);
     ScopedRandomEngine bind(engine);
     double total = 0.0;
     for (const CrackCategory& category : kCrackCategories) {
-        if (category.bwrOnly && plant.plant_type != 1) continue;
-        const CrackData* v = cracks.GetCrackData(category.token);
-        if (v == nullptr) continue;
-        const double size = std::max(0.0, RegionSize(plant, RegionOf(category.token), engine));
-        const VflawFile& table = v->vflaw;
-        if (table.Path.empty()) {
-            if (!v->crack_density.IsDefined()) continue;
-            const double density = CrackDensityMean(v->crack_density, engine);
-            if (!std::isfinite(density)) return density;
-            total += size * std::max(0.0, density) * sampleCount;
-            continue;
-        }
-        const int blocks = table.BlockCount();
-        const std::size_t columns = static_cast<std::size_t>(table.ColumnCount());
-        for (int b = 0; b < blocks; ++b) {
-            // The samples that read block b: s = b, b + blocks, ... below sampleCount.
-            const double uses = b < sampleCount ? static_cast<double>((sampleCount - 1 - b) / blocks + 1) : 0.0;
-            for (int row = 0; row < kVflawBlockRows; ++row) {
-                const std::size_t at = (static_cast<std::size_t>(b) * kVflawBlockRows + row) * columns;
-                if (at >= table.Densities.size()) break;
-                const double h = table.Densities[at];
-                if (h > 0.0) total += size * h * uses;
-            }
-        }
+        const double expected = CategoryCracks(cracks, plant, category, sampleCount, false, engine);
+        if (!std::isfinite(expected)) return expected;
+        total += expected;
     }
     return total;
+}
+
+double ExpectedCategoryCracks(const CrackSet& cracks, const PlantData& plant, const CrackCategory& category,
+                              int sampleCount) {
+    RandomEngine engine(5489u);
+    ScopedRandomEngine bind(engine);
+    return CategoryCracks(cracks, plant, category, sampleCount, true, engine);
 }
 
 CrackSampler::CrackSampler(const CrackSamplingSources& sources) : sources_(sources), engine_(*sources.engine) {}
@@ -210,6 +251,19 @@ CrackProbabilities CrackSampler::CrackProbabilitiesOf(const LatinHypercubeStrata
     if (!Lhs()) return p;
     for (int d = 1; d <= 7; ++d) p[static_cast<size_t>(d - 1)] = LatinHypercubeProbability(strata, d, i, engine_);
     return p;
+}
+
+double CrackSampler::Draw(const RandomVariable& variable, double p, const std::string& token, const char* what) {
+    double out = 0.0;
+    if (variable.TryGet(engine_, p, out) || !failedDraw_.empty()) return out;
+    // The label without its last word, as the check's messages name the category's items.
+    const CrackCategory* category = FindCrackCategory(token);
+    std::string label = category != nullptr ? category->label : token;
+    const std::string crack = "亀裂";
+    if (label.size() >= crack.size() && label.compare(label.size() - crack.size(), crack.size(), crack) == 0)
+        label.resize(label.size() - crack.size());
+    failedDraw_ = label + what;
+    return out;
 }
 
 bool CrackSampler::Admit(int count) {
@@ -240,7 +294,8 @@ void CrackSampler::GenerateAssumedCracks(const std::string& token, int s, int& k
 
     RandomVariable uniform;
     if (!Lhs()) uniform.SetDistribution("uni", 0.0, 1.0);
-    const double t = v->crack_density.Get(engine_, pDensity);
+    const double t = Draw(v->crack_density, pDensity, token, "の亀裂密度");
+    if (!failedDraw_.empty()) return;
 
     const PlantData& plant = *sources_.plant;
     double expected = 0.0;
@@ -272,7 +327,9 @@ void CrackSampler::GenerateAssumedCracks(const std::string& token, int s, int& k
     const int kindCode = GetCrackKindCode(token);
     for (int i = 0; i < count; ++i) {
         const CrackProbabilities p = CrackProbabilitiesOf(strata, i);
-        Append(MakeCrackInstance(*v, token, s, p, nullptr, 0.0), kindCode, k, o);
+        std::unique_ptr<CrackInstance> crack = MakeCrackInstance(*v, token, s, p, nullptr, 0.0);
+        if (!failedDraw_.empty()) return;
+        Append(std::move(crack), kindCode, k, o);
     }
 }
 
@@ -319,7 +376,9 @@ void CrackSampler::GenerateVflawCracks(const CrackData& v, const std::string& to
         SetupLatinHypercube(strata, count, 8, engine_);
         for (int n = 0; n < count; ++n) {
             const CrackProbabilities p = CrackProbabilitiesOf(strata, n);
-            Append(MakeCrackInstance(v, token, s, p, &aspect, (i + 1) / 100.0), kindCode, k, o);
+            std::unique_ptr<CrackInstance> crack = MakeCrackInstance(v, token, s, p, &aspect, (i + 1) / 100.0);
+            if (!failedDraw_.empty()) return;
+            Append(std::move(crack), kindCode, k, o);
         }
     }
 }
@@ -367,8 +426,8 @@ std::unique_ptr<CrackInstance> CrackSampler::MakeCrackInstance(const CrackData& 
     auto crack = std::make_unique<CrackInstance>();
     const double c = plant.clad_thickness.Get(engine_, -1.0);
     if (aspect == nullptr) {
-        crack->Depth = v.crack_depth.Get(engine_, p[0]);
-        crack->HalfLength = v.aspect_ratio.Get(engine_, p[1]) * (c + crack->Depth);
+        crack->Depth = Draw(v.crack_depth, p[0], token, "の亀裂深さ");
+        crack->HalfLength = Draw(v.aspect_ratio, p[1], token, "亀裂のアスペクト比") * (c + crack->Depth);
     } else {
         const double b = plant.base_thickness.Get(engine_, -1.0);
         const double a = aspect->Get(engine_, p[0]);
@@ -381,20 +440,21 @@ std::unique_ptr<CrackInstance> CrackSampler::MakeCrackInstance(const CrackData& 
             crack->Depth = (c + b) * f / 2.0;
         }
         if (v.fix_priority && v.crack_depth.IsDefined() && v.crack_depth.Type == RandomVariableType::Fixed)
-            crack->Depth = v.crack_depth.Get(engine_, p[0]);
+            crack->Depth = Draw(v.crack_depth, p[0], token, "の亀裂深さ");
         const bool fixedAspect = v.fix_priority && v.aspect_ratio.IsDefined() &&
                                  v.aspect_ratio.Type == RandomVariableType::Fixed;
         if (!surface) {
-            crack->HalfLength = fixedAspect ? v.aspect_ratio.Get(engine_, p[1]) * crack->Depth : a * crack->Depth;
+            crack->HalfLength =
+                fixedAspect ? Draw(v.aspect_ratio, p[1], token, "亀裂のアスペクト比") * crack->Depth : a * crack->Depth;
         } else if (fixedAspect) {
-            crack->HalfLength = v.aspect_ratio.Get(engine_, p[1]) * (c + crack->Depth);
+            crack->HalfLength = Draw(v.aspect_ratio, p[1], token, "亀裂のアスペクト比") * (c + crack->Depth);
         } else if (region == Region::Clad) {
             crack->HalfLength = (c + crack->Depth) * a / 2.0;
         } else {
             crack->HalfLength = crack->Depth * a / 2.0;
         }
     }
-    crack->Position = surface ? 0.0 : v.crack_position.Get(engine_, p[2]);
+    crack->Position = surface ? 0.0 : Draw(v.crack_position, p[2], token, "の亀裂位置");
 
     const double u = Lhs() ? p[3] : uniform.Get(engine_, -1.0);
     crack->Flags = orientation.t > u ? orientation.first : orientation.second;

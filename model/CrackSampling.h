@@ -13,6 +13,7 @@
 namespace vorlik {
 
 class CrackData;
+struct CrackCategory;
 class CrackList;
 class CrackSet;
 class FluenceMap;
@@ -58,6 +59,12 @@ double CrackDensityMean(const RandomVariable& density, RandomEngine& engine);
 // really draws on its own (CrackSampler::Admit).
 double ExpectedCrackCount(const CrackSet& cracks, const PlantData& plant, int sampleCount);
 
+// The number of cracks of one category a run of the case makes on average over sampleCount samples, rounded per
+// sample (and per VFLAW row) as the sampling rounds: the number of draws of the category's depth, aspect ratio and
+// position. 0 for a BWR-only category of a PWR case.
+double ExpectedCategoryCracks(const CrackSet& cracks, const PlantData& plant, const CrackCategory& category,
+                              int sampleCount);
+
 // The stratified probabilities p1..p7 of one crack (index 0 holds p1); all -1 under plain sampling.
 using CrackProbabilities = std::array<double, 7>;
 
@@ -81,6 +88,12 @@ public:
 
     // True once a category's cracks would have passed CrackLimit; from then on nothing is appended.
     bool LimitReached() const { return limitReached_; }
+    // The name of the first variable whose draw fell outside its limits on every attempt (as the check's
+    // messages name it, "溶接部内部の亀裂位置"); empty while every draw succeeded. From then on nothing is
+    // appended.
+    const std::string& FailedDraw() const { return failedDraw_; }
+    // Nothing more is appended: the limit was reached or a draw failed.
+    bool Stopped() const { return limitReached_ || !failedDraw_.empty(); }
 
 private:
     // False (and LimitReached) when count more cracks would pass CrackLimit.
@@ -90,10 +103,14 @@ private:
     // p1..p7 of crack i of the strata, each with its own jitter draw; all -1 under plain sampling.
     CrackProbabilities CrackProbabilitiesOf(const LatinHypercubeStrata& strata, int i);
     void Append(std::unique_ptr<CrackInstance> crack, int kindCode, int& k, int& o);
+    // A draw of one of the category's variables; a failed one is recorded under the variable's name (the
+    // category's label and what).
+    double Draw(const RandomVariable& variable, double p, const std::string& token, const char* what);
 
     CrackSamplingSources sources_;
     RandomEngine& engine_;
     bool limitReached_ = false;
+    std::string failedDraw_;
 };
 
 // The fluence-map region kind of a crack: base metal for a crack growing in base metal, else girth weld for

@@ -110,8 +110,9 @@ int ValidateMaterialSet(const MaterialSet& materials) {
     if (int code = TranslateCladCode(ValidateReferenceTemperature(materials.clad))) return code;
     if (int code = TranslateWeldCode(ValidateMaterial(materials.weld))) return code;
     if (int code = TranslateWeldCode(ValidateReferenceTemperature(materials.weld))) return code;
-    // A run needs at least one material sample.
-    if (!materials.max_sample.IsDefined() || materials.max_sample.Value < 1) return 3310;
+    // A run needs at least one material sample, and no more than its memory and its result file hold.
+    const double samples = materials.max_sample.Value;
+    if (!materials.max_sample.IsDefined() || !(samples >= 1 && samples <= kMaxSampleCount)) return 3310;
     return 0;
 }
 

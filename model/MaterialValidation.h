@@ -40,7 +40,7 @@ int TranslateCladCode(int code);
 int TranslateWeldCode(int code);
 
 // Base metal, cladding, weld metal (each followed by its reference temperature), then max_sample, which must
-// be defined and at least 1 (3310).
+// be defined, at least 1 and at most kMaxSampleCount (3310).
 int ValidateMaterialSet(const MaterialSet& materials);
 
 }  // namespace vorlik

@@ -35,6 +35,15 @@ constexpr double kMaxFluence = 1e3;
 constexpr double kMaxFlux = 1e4;
 // Percentages of a VFLAW row's cracks in one aspect-ratio column: a share of the row, 0 to 100.
 constexpr double kMaxPercentage = 100.0;
+// Material samples of a run (max_sample; a case takes a few thousand). Measured on the sample case: a sample costs
+// a run 0.88 kB whatever the number of transients (the survival products of its 49 EFPY for initiation and for
+// through-wall cracking, 784 B, and the six draws of base and weld metal, 96 B), its result file 98 B (those draws,
+// and the log's percentile table, 0.05 lines of 27 B per transient), its report 0.78 kB and one row of the
+// crack-count sheet; the cracks come on top (their own bound). Beyond 4.4e7 samples a result file would pass the 4
+// GiB the program reads back. At this bound a run takes 0.9 GB and its report 0.8 GB, the result file 0.1 GB (1.4
+// MB more per further transient), and the crack-count sheet (a row per sample and five more) stays within the
+// 1,048,576 rows of a spreadsheet program.
+constexpr int kMaxSampleCount = 1000000;
 // Material property values of the eight property tables, in their own units (the largest, Young's modulus,
 // is near 2e5 MPa).
 constexpr double kMaxPropertyValue = 1e12;

@@ -42,15 +42,9 @@ int RtndtSettings::ValidateErrorLimit() const {
 
 double InitialRtndtFailureChance(const RandomVariable& initialRtndt, double deviation, double samples) {
     const RandomVariable& v = initialRtndt;
-    if (v.Type != RandomVariableType::Normal || !v.IsDefined()) return 0.0;
-    const double sigma = std::hypot(v.Param2, deviation);
-    // The mass beyond each limit set, by erfc so that a small one keeps its digits.
-    double outside = 0.0;
-    if (v.Flags & RandomVariableFlags::MinLimitSet)
-        outside += 0.5 * std::erfc((v.Param1 - v.MinLimit) / (std::sqrt(2.0) * sigma));
-    if (v.Flags & RandomVariableFlags::MaxLimitSet)
-        outside += 0.5 * std::erfc((v.MaxLimit - v.Param1) / (std::sqrt(2.0) * sigma));
-    return std::max(samples, 0.0) * std::pow(std::min(outside, 1.0), kGetAttempts - 1);
+    if (!v.IsDefined()) return 0.0;
+    const double sigma = v.Type == RandomVariableType::Normal ? std::hypot(v.Param2, deviation) : v.Param2;
+    return DrawFailureChance(v, samples, sigma);
 }
 
 int RtndtSettings::ValidatePredictiveDeviation(const MaterialSet& materials) const {
@@ -68,10 +62,9 @@ int RtndtSettings::ValidatePredictiveDeviation(const MaterialSet& materials) con
     } metals[] = {{&materials.base, 3302}, {&materials.weld, 3305}};
     for (const auto& metal : metals) {
         const RandomVariable& rt = metal.material->initial_rtndt;
-        // Written so that NaN fails.
-        if (InitialRtndtFailureChance(rt, deviation, samples) <= kMaxDrawFailureChance) continue;
-        return InitialRtndtFailureChance(rt, 0.0, samples) <= kMaxDrawFailureChance ? kPredictiveDeviationInvalid
-                                                                                      : metal.code;
+        if (DrawFailureAllowed(InitialRtndtFailureChance(rt, deviation, samples))) continue;
+        return DrawFailureAllowed(InitialRtndtFailureChance(rt, 0.0, samples)) ? kPredictiveDeviationInvalid
+                                                                               : metal.code;
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Reference-temperature settings of a run, kept in the application object beside the document.
+#include "model/DrawFailure.h"
 #include "model/KeywordFile.h"
 #include "random/RandomVariable.h"
 
@@ -10,14 +11,9 @@ class MaterialSet;
 // Validation code of a PredictiveDeviation that no draw can use.
 constexpr int kPredictiveDeviationInvalid = 3307;
 
-// The largest chance the check lets a run's draws of one metal's initial RTndt have of failing: Get gives up
-// after its attempts with a fatal message that names no input.
-constexpr double kMaxDrawFailureChance = 1e-6;
-
-// The chance, at most, that one of `samples` draws of a Normal initial RTndt widened by the prediction's
-// deviation (standard deviation hypot(sigma, deviation), limits and limit probabilities its own) falls outside
-// its limits on every attempt of Get: samples x Q^(kGetAttempts - 1), Q the mass outside the limits (the first
-// attempt, at a Latin-hypercube stratum, may miss whatever Q is). 0 for other kinds, which are not widened.
+// The chance, at most, that one of `samples` draws of an initial RTndt falls outside its limits on every attempt
+// of Get (DrawFailureChance); a Normal one is drawn widened by the prediction's deviation (standard deviation
+// hypot(sigma, deviation), limits and limit probabilities its own), the other kinds as they are.
 double InitialRtndtFailureChance(const RandomVariable& initialRtndt, double deviation, double samples);
 
 class RtndtSettings {

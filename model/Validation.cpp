@@ -1,6 +1,7 @@
 #include "model/Validation.h"
 
 #include "model/CrackSampling.h"
+#include "model/DrawFailure.h"
 #include "model/files/FluenceMap.h"
 
 #include "model/InputDocument.h"
@@ -31,6 +32,8 @@ int ValidateDocument(const InputDocument& document, const RunSettings& settings)
         ExpectedCrackCount(document.cracks, document.plant, static_cast<int>(document.materials.max_sample.Value));
     if (!CrackCountWithinBound(expected)) return kCrackCountTooLarge;
     if (int code = settings.RtndtSettings.ValidateErrorLimit()) return code;
+    // A draw that misses its limits on every attempt leaves the run without a result.
+    if (int code = ValidateRunDraws(document)) return code;
     return settings.RtndtSettings.ValidatePredictiveDeviation(document.materials);
 }
 

@@ -705,25 +705,34 @@ double RandomVariable::Get(double p, int useExtraSd, double extraSd) const {
 }
 
 double RandomVariable::Get(RandomEngine& engine, double p, int useExtraSd, double extraSd) const {
+    double out = 0.0;
+    TryGet(engine, p, out, useExtraSd, extraSd);
+    return out;
+}
+
+bool RandomVariable::TryGet(RandomEngine& engine, double p, double& out, int useExtraSd, double extraSd) const {
+    out = 0.0;
     switch (Type) {
         case RandomVariableType::Undefined:
             Ui().ShowMessage("致命：確率変数が未定義です (Get)");
-            return 0.0;
+            return false;
         case RandomVariableType::Integer:
             Ui().ShowMessage("警告：型変換（int->double）が生じました (Get)");
-            return Value;
+            out = Value;
+            return true;
         case RandomVariableType::Real:
         case RandomVariableType::Fixed:
-            return Value;
+            out = Value;
+            return true;
         default:
             break;
     }
-    double out = 0.0;
     for (int attempt = 0; attempt < kGetAttempts; ++attempt) {
-        if (GetRandom(engine, out, attempt == 0 ? p : -1.0, useExtraSd, extraSd)) return out;
+        if (GetRandom(engine, out, attempt == 0 ? p : -1.0, useExtraSd, extraSd)) return true;
     }
     Ui().ShowMessage("致命：乱数値を正しく取得できません (Get)");
-    return 0.0;
+    out = 0.0;
+    return false;
 }
 
 int RandomVariable::GetRandom(double& out, double p, int useExtraSd, double extraSd) const {

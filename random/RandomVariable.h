@@ -126,6 +126,9 @@ public:
     // p > -1e-100: the value at probability p (0 < p < 1); p = -1: a random draw inside the limits.
     double Get(double p, int useExtraSd = 0, double extraSd = 0.0) const;
     double Get(RandomEngine& engine, double p, int useExtraSd = 0, double extraSd = 0.0) const;
+    // Get that says whether it drew: false (after Get's message, out 0) when every attempt fell outside the
+    // limits or the variable is Undefined.
+    bool TryGet(RandomEngine& engine, double p, double& out, int useExtraSd = 0, double extraSd = 0.0) const;
     // One attempt: 1 when out is accepted, 0 when it falls outside the limits or the variable is Undefined.
     int GetRandom(double& out, double p, int useExtraSd = 0, double extraSd = 0.0) const;
     int GetRandom(RandomEngine& engine, double& out, double p, int useExtraSd = 0,

@@ -19,7 +19,9 @@
 // CASE.dat as it is now (its stored input hash differs) is refused with "入力データの改竄を検出しました。".
 //
 // Exit status: 0 the run completed; 1 a file could not be read or written (also a field of a case file that
-// is no whole number, or an outside file the case names: nothing is saved then), the run stopped, or it reported a fatal message (what it wrote is kept);
+// is no whole number, or an outside file the case names: nothing is saved then; the run's log file: the run goes
+// on without it), the run stopped (a draw that missed its limits on every attempt stops it without a result
+// file), or it reported a fatal message (what it wrote is kept);
 // 2 the case did not pass its check (the check's message is printed); 64 wrong arguments, or an event,
 // time step, wall node, crack or EFPY that the results do not have. A report that could not be written: 1.
 #include <QGuiApplication>
@@ -54,12 +56,16 @@ constexpr int kExitUsage = 64;
 
 // The headless services with what a batch run must learn from them: the change-log lines of a load that
 // failed (the window shows them in its change log; here they go to standard error), and whether the run
-// reported a fatal message.
+// reported a fatal message or a file it could not read or write.
 class RunUi : public HeadlessUi {
 public:
     int ShowMessage(const std::string& text) override {
         if (watchFatal_.load() && text.rfind("致命：", 0) == 0) fatalSeen_.store(true);
         return HeadlessUi::ShowMessage(text);
+    }
+    void ReportFileError(const std::string& path, const std::string& cause) override {
+        if (watchFatal_.load()) fileErrorSeen_.store(true);
+        HeadlessUi::ReportFileError(path, cause);
     }
     void AppendChangeLogLine(const std::string& line) override {
         std::lock_guard<std::mutex> lock(linesMutex_);
@@ -73,6 +79,7 @@ public:
     }
     void WatchFatal() { watchFatal_.store(true); }
     bool FatalSeen() const { return fatalSeen_.load(); }
+    bool FileErrorSeen() const { return fileErrorSeen_.load(); }
 
     // Results stored for another input file than the case are refused: the load stops there (the window asks
     // instead), and the result file that was refused is kept for the message.
@@ -96,6 +103,7 @@ private:
     std::vector<std::string> lines_;
     std::atomic<bool> watchFatal_{false};
     std::atomic<bool> fatalSeen_{false};
+    std::atomic<bool> fileErrorSeen_{false};
 };
 
 
@@ -341,6 +349,8 @@ int Run(RunUi& ui, int argc, char** argv) {
     if (!completed) return Fail("the run did not complete", kExitRunFailed);
     PrintSummary(*document.CurrentResults);
     if (ui.FatalSeen()) return Fail("the run reported a fatal message", kExitRunFailed);
+    // The run goes on without a file it cannot write (its log), but a batch must not take that for success.
+    if (ui.FileErrorSeen()) return Fail("the run could not read or write a file", kExitRunFailed);
     if (!args.reportPath.empty()) return WriteReport(args, document, argc, argv);
     return 0;
 }

@@ -238,7 +238,7 @@ TEST_F(VorlikRunTest, CasesThatCannotRunAreRefusedByTheCheck) {
         {"time_pressure", "time_pressure       600 inf\r\n  time_pressure", "内圧履歴の内容が不適切です。"},
         {"event_frequency     ", "event_frequency     Fixed -1e-06\r\n  ignored_frequency   ",
          "発生頻度の設定が不適切です。"},
-        {"max_sample            1000", "max_sample            400000000",
+        {"max_sample            1000", "max_sample            1000000",
          "致命：想定亀裂数の期待値が上限の 10000000 個を超えています（亀裂データがメモリに収まりません）。"
          "亀裂密度、評価領域の寸法または最大サンプル数を見直してください。"},
         // Values the run's arithmetic cannot keep finite: the run would end with exit 0 and a result file its
@@ -573,6 +573,63 @@ TEST_F(VorlikRunLinkedTest, ResultsOfAnotherInputFileAreRefused) {
                            folder_->File("link.dat.out") + "、入力データファイル：changed.dat）\n");
     EXPECT_FALSE(FileExists(folder_->File("changed.xlsx")));
     fs::remove(folder_->File("changed.dat"));
+}
+
+// The cases that a run could not carry through are refused by the check (exit 2, the item's message)
+// before anything is drawn or written: a million and one samples (the crack densities of 1e-12 leave no cracks to
+// bound), a weld crack position Uniform 0 75 kept below 2.5 (one draw in 30 inside: 0.967^99 = 0.035 per draw), a
+// base Cu content Normal 0.16 2.5 kept within 0.11..0.21 (1.6 % inside: 0.984^99 = 0.2 per sample).
+TEST_F(VorlikRunTest, CasesWhoseSamplesOrDrawsARunCannotCarryAreRefused) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> edits;  // every occurrence of the first becomes the second
+        const char* err;
+    } cases[] = {
+        {"1000001 samples",
+         {{"crack_density         Lognormal 0.5 1", "crack_density         Fixed 1e-12 0"},
+          {"max_sample            1000", "max_sample            1000001"}},
+         "最大サンプル数が不適切です。\n"},
+        {"weld position below 2.5",
+         {{"crack_position        Uniform 0 75\r\n  aspect_ratio          Fixed 6 0\r\nend_crack\r\nbegin_event",
+           "crack_position        Uniform 0 75\r\n  maximum_position      2.5\r\n  aspect_ratio          Fixed 6 0\r\n"
+           "end_crack\r\nbegin_event"}},
+         "溶接部内部の亀裂位置の設定が不適切です。\n"},
+        {"base Cu Normal 0.16 2.5",
+         {{"cu_content            Normal 0.16 0.01", "cu_content            Normal 0.16 2.5"}},
+         "母材 Cu 含有量の設定が不適切です。\n"},
+    };
+    const std::string original = FromCp932(test::ReadFile(folder_.File("case.dat")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = original;
+        for (const auto& [from, to] : c.edits) {
+            ASSERT_NE(text.find(from), std::string::npos) << from;
+            for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+                text.replace(at, from.size(), to);
+        }
+        const std::string bytes = ToCp932(text);
+        test::WriteFile(folder_.File("case.dat"), bytes);
+        const Outcome run = RunRunner(folder_, {"case.dat"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out.find("計算開始"), std::string::npos);  // nothing was run
+        EXPECT_TRUE(test::ReadFile(folder_.File("case.dat")) == bytes);
+        EXPECT_FALSE(FileExists(folder_.File("case.dat.log")));
+        EXPECT_FALSE(FileExists(folder_.File("case.dat.out")));
+    }
+}
+
+// A log file the run cannot create (a folder of its name): the run goes on and writes its result, the failure is
+// reported once, and the runner ends with exit 1, as for any file it cannot write.
+TEST_F(VorlikRunTest, ALogFileThatCannotBeWrittenEndsWithExit1) {
+    fs::create_directory(folder_.File("case.dat.log"));
+    const Outcome run = RunRunner(folder_, {"case.dat"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, folder_.File("case.dat.log") + ": Is a directory\n解析ログファイルのオープンに失敗しました。\n"
+                       "vorlik-run: the run could not read or write a file\n");
+    EXPECT_TRUE(FileExists(folder_.File("case.dat.out")));
+    EXPECT_TRUE(fs::is_directory(folder_.File("case.dat.log")));
+    EXPECT_NE(run.out.find("結果ファイル：" + folder_.File("case.dat.out") + "\n"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "analysis/RunAnalysis.h"
 #include "analysis/RunContext.h"
 #include "core/VorlikApp.h"
+#include "model/DrawFailure.h"
 #include "analysis/PascalRun.h"
 #include "platform/Encoding.h"
 #include "platform/FileIO.h"
@@ -543,6 +544,32 @@ TEST_F(PascalRunTest, ARefusedFileNeverReachesTheFrontEndsCall) {
     EXPECT_TRUE(CurrentRun().Stopped);
     EXPECT_TRUE(ui.eventsBefore.empty());
     EXPECT_EQ(theApp.InputDocument.events.GetCount(), 3);
+}
+
+// The draws of the crack variables are checked over the vessel the file describes, as the crack count is. Clad
+// cracks of density 0.1 per m2 over the inner surface, 2 pi R x 4 m: the case's R = 2 m gives 5.03, five cracks
+// per sample, 5000 draws of the depth in 1000 samples; the file's R = 20 m gives 50.3, 50000 draws. A depth
+// Uniform 0 100 below 21 misses with Q = 0.79, Q^99 = e^(99 ln 0.79) = 7.32e-11: 5000 draws may fail with the
+// chance 3.7e-7, which passes, 50000 with 3.7e-6, which does not.
+TEST_F(PascalRunTest, TheDrawsAreCheckedOverTheFilesVessel) {
+    ScopedRecordingUi ui;
+    Prepare("inp");
+    InputDocument& document = theApp.InputDocument;
+    CrackData& clad = *document.cracks.GetCrackData("clad");
+    clad.crack_density.Set("Fixed 0.1 0");
+    clad.crack_depth.Set("Uniform 0 100");
+    clad.crack_depth.SetMaxLimit("21");
+    clad.crack_depth.SetMinLimit("");
+    EXPECT_EQ(ValidateRunDraws(document), 0);
+    std::string text = test::ReadFile(InpPath());
+    text.replace(text.find("2.2 "), 4, "20 ");
+    test::WriteFile(InpPath(), text);
+    ui->QueueFile(InpPath());
+    EXPECT_EQ(ReadPascalInp(), 1);
+    const std::string message = "致命：PASCAL ファイル " + InpPath() + " の形状：クラッド内表面の亀裂深さの設定が不適切です。";
+    EXPECT_TRUE(CurrentRun().Stopped);
+    EXPECT_EQ(CurrentRun().StopMessage, message);
+    EXPECT_EQ(Messages(*ui), std::vector<std::string>{message});
 }
 
 }  // namespace

@@ -172,15 +172,15 @@ TEST_F(NonFiniteValidationTest, ValuesBeyondTheBoundOfTheirQuantityAreRefused) {
         {"base aspect_ratio Fixed 1e308", [&](InputDocument& d) { base(d)->aspect_ratio.Set("Fixed 1e308 0"); }, 2535},
         {"base aspect_ratio Fixed 10000", [&](InputDocument& d) { base(d)->aspect_ratio.Set("Fixed 10000 0"); }, 0},
         // A limit cuts the reach of the draws: a wide distribution within its limits passes.
-        {"base aspect_ratio Normal 6 30000 within 1..9000",
+        {"base aspect_ratio Normal 6 3000 within 1..9000",
          [&](InputDocument& d) {
-             base(d)->aspect_ratio.Set("Normal 6 30000");
+             base(d)->aspect_ratio.Set("Normal 6 3000");
              base(d)->aspect_ratio.SetMaxLimit("9000");
              base(d)->aspect_ratio.SetMinLimit("1");
          },
          0},
-        {"base aspect_ratio Normal 6 30000 (draws reach 3.9e5)",
-         [&](InputDocument& d) { base(d)->aspect_ratio.Set("Normal 6 30000"); }, 2535},
+        {"base aspect_ratio Normal 6 3000 (draws reach 39006)",
+         [&](InputDocument& d) { base(d)->aspect_ratio.Set("Normal 6 3000"); }, 2535},
         {"base aspect_ratio Lognormal 6 100", [&](InputDocument& d) { base(d)->aspect_ratio.Set("Lognormal 6 100"); },
          2535},
         {"weld temp_elastic 20 1e300",
@@ -239,7 +239,7 @@ TEST_F(NonFiniteValidationTest, NeutronIrradiationIsCheckedWithAMapToo) {
         {"Normal 3 -inf", [](InputDocument& d) { d.neutron.neutron_irradiation.Set("Normal 3 -inf"); }, 3102},
         {"Normal -inf -inf", [](InputDocument& d) { d.neutron.neutron_irradiation.Set("Normal -inf -inf"); }, 3102},
         {"maximum inf", [](InputDocument& d) { d.neutron.neutron_irradiation.SetMaxLimit("inf"); }, 3101},
-        {"Normal 0 1", [](InputDocument& d) { d.neutron.neutron_irradiation.Set("Normal 0 1"); }, 0},
+        {"Normal 3 1", [](InputDocument& d) { d.neutron.neutron_irradiation.Set("Normal 3 1"); }, 0},
     };
     for (bool map : {false, true}) {
         for (const MutationCase& c : cases) {
@@ -429,7 +429,8 @@ TEST_F(NonFiniteValidationTest, ImpossibleCrackCountIsRefused) {
         };
     };
     const MutationCase cases[] = {
-        {"max_sample 400000000", [](InputDocument& d) { d.materials.max_sample.Set("400000000"); }, kCrackCountTooLarge},
+        // Beyond the bound of the sample count, which is checked first.
+        {"max_sample 400000000", [](InputDocument& d) { d.materials.max_sample.Set("400000000"); }, 3310},
         {"base density Fixed 1e9",
          [](InputDocument& d) { d.cracks.GetCrackData("base")->crack_density.Set("Fixed 1e9"); }, kCrackCountTooLarge},
         {"clad density Normal 1e9 1",
@@ -438,13 +439,17 @@ TEST_F(NonFiniteValidationTest, ImpossibleCrackCountIsRefused) {
         {"VFLAW row density 1e9", vflaw(1e9), kCrackCountTooLarge},
         {"VFLAW row density 10", vflaw(10.0), 0},
         // Densities Lognormal 0.5 1 count at their mean, 0.5 e^(1/2) = 0.82 per unit: 100000 samples expect
-        // some 4.9e6 cracks, 1000000 samples 4.9e7. A maximum limit lowers the mean to what the run can draw.
+        // some 4.9e6 cracks, 500000 samples 2.5e7, 1000000 samples 4.9e7. A maximum limit lowers the mean to what
+        // the run can draw (a limit that leaves the run's draws of a density, one per sample, n Q^99 above 1e-6, Q
+        // the share above the limit, is refused for those draws: 0.4 leaves Q = 1 - Phi(ln 0.8) = 0.588).
         {"max_sample 100000", [](InputDocument& d) { d.materials.max_sample.Set("100000"); }, 0},
         {"max_sample 1000000", [](InputDocument& d) { d.materials.max_sample.Set("1000000"); }, kCrackCountTooLarge},
-        {"max_sample 1000000, densities at most 0.1",
+        {"max_sample 500000", [](InputDocument& d) { d.materials.max_sample.Set("500000"); }, kCrackCountTooLarge},
+        {"max_sample 500000, densities at most 0.4",
          [](InputDocument& d) {
-             d.materials.max_sample.Set("1000000");
-             for (const char* token : {"clad", "base", "weld"}) d.cracks.GetCrackData(token)->crack_density.SetMaxLimit("0.1");
+             d.materials.max_sample.Set("500000");
+             for (const char* token : {"clad", "base", "weld"})
+                 d.cracks.GetCrackData(token)->crack_density.SetMaxLimit("0.4");
          },
          0},
         // Heavy tails whose median is small: every sample near the median, a few samples beyond all memory.
