@@ -64,7 +64,7 @@ public:
         return HeadlessUi::ShowMessage(text);
     }
     void ReportFileError(const std::string& path, const std::string& cause) override {
-        if (watchFatal_.load()) fileErrorSeen_.store(true);
+        if (watchFatal_.load() || watchFiles_.load()) fileErrorSeen_.store(true);
         HeadlessUi::ReportFileError(path, cause);
     }
     void AppendChangeLogLine(const std::string& line) override {
@@ -78,6 +78,8 @@ public:
         return lines;
     }
     void WatchFatal() { watchFatal_.store(true); }
+    // File errors only: a load of stored results reports the log it cannot write, and goes on.
+    void WatchFileErrors() { watchFiles_.store(true); }
     bool FatalSeen() const { return fatalSeen_.load(); }
     bool FileErrorSeen() const { return fileErrorSeen_.load(); }
 
@@ -104,6 +106,7 @@ private:
     std::atomic<bool> watchFatal_{false};
     std::atomic<bool> fatalSeen_{false};
     std::atomic<bool> fileErrorSeen_{false};
+    std::atomic<bool> watchFiles_{false};
 };
 
 
@@ -315,6 +318,7 @@ int Run(RunUi& ui, int argc, char** argv) {
     if (args.fromResults) {
         ui.AnswerYesTo(kLoadResultQuestion);
         ui.RefuseTamperedResults();
+        ui.WatchFileErrors();
         if (!LoadCaseFile(ui, document, args.casePath, 0)) return kExitRunFailed;
         if (!ui.TamperedResult().empty()) {
             return Fail(std::string(kInputTamperedMessage) + "（結果ファイル：" + ui.TamperedResult() +
@@ -322,7 +326,11 @@ int Run(RunUi& ui, int argc, char** argv) {
                         kExitRunFailed);
         }
         if (!document.CurrentResults) return Fail("no results loaded for " + args.casePath, kExitRunFailed);
-        return WriteReport(args, document, argc, argv);
+        const int status = WriteReport(args, document, argc, argv);
+        // The workbook is written without the log it could not have; a batch must not take that for success.
+        if (status == 0 && ui.FileErrorSeen())
+            return Fail("a file of the results could not be read or written", kExitRunFailed);
+        return status;
     }
     if (!LoadCaseFile(ui, document, args.casePath, 0)) return kExitRunFailed;
     for (const std::string& import : args.imports) {
@@ -349,9 +357,13 @@ int Run(RunUi& ui, int argc, char** argv) {
     if (!completed) return Fail("the run did not complete", kExitRunFailed);
     PrintSummary(*document.CurrentResults);
     if (ui.FatalSeen()) return Fail("the run reported a fatal message", kExitRunFailed);
-    // The run goes on without a file it cannot write (its log), but a batch must not take that for success.
+    // The run goes on without a file it cannot write (its log), and so does its report; but a batch must not
+    // take that for success.
+    if (!args.reportPath.empty()) {
+        const int status = WriteReport(args, document, argc, argv);
+        if (status != 0) return status;
+    }
     if (ui.FileErrorSeen()) return Fail("the run could not read or write a file", kExitRunFailed);
-    if (!args.reportPath.empty()) return WriteReport(args, document, argc, argv);
     return 0;
 }
 

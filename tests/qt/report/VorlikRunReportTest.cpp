@@ -182,3 +182,52 @@ TEST_F(VorlikRunReport, RefusesChoicesTheResultsDoNotHaveAndReportsFailures) {
 
 }  // namespace
 }  // namespace vorlik
+
+namespace vorlik {
+namespace {
+
+// Standard error without the lines the toolkit adds about its environment.
+std::string WithoutToolkitNotes(const std::string& err) {
+    std::string kept;
+    for (const std::string& line : SplitLines(err))
+        if (line.rfind("QStandardPaths:", 0) != 0) kept += line + "\n";
+    return kept;
+}
+
+// A log file that cannot be written (a folder of its name): the workbook is still written, with the general
+// sheet's not-found text and no log sheet, and the runner ends with exit 1, after the run as after a load of
+// stored results.
+TEST(VorlikRunUnwritableLog, TheReportIsWrittenAndTheRunnerEndsWithExit1) {
+    if (!FileExists(RunnerPath())) GTEST_SKIP() << "vorlik-run is not built";
+    test::ScratchFolder folder;
+    test::WriteFile(folder.File("case.dat"), test::ReadFile(test::DataPath("analysis/pwr_run.dat")));
+    fs::create_directory(folder.File("case.dat.log"));
+    const std::string log = folder.File("case.dat.log");
+    const std::string unwritable = log + ": Is a directory\n";
+    const std::string openFailed = "解析ログファイルのオープンに失敗しました。\n";
+    const test::ProcessOutcome run =
+        test::RunProcess(RunnerPath(), {"--report", "run.xlsx", "case.dat"}, folder.Path().string());
+    EXPECT_EQ(run.status, 1);
+    // The run's report of its log, then the report's of the general sheet (box and line) and of the log sheet.
+    EXPECT_EQ(WithoutToolkitNotes(run.err), unwritable + openFailed + unwritable + openFailed + unwritable +
+                           "vorlik-run: the run could not read or write a file\n");
+    const test::ProcessOutcome stored = test::RunProcess(
+        RunnerPath(), {"--from-results", "--report", "stored.xlsx", "case.dat"}, folder.Path().string());
+    EXPECT_EQ(stored.status, 1);
+    EXPECT_NE(stored.err.find("-> はい\n" + unwritable + openFailed), std::string::npos) << stored.err;
+    const std::string last = "vorlik-run: a file of the results could not be read or written\n";
+    ASSERT_GE(stored.err.size(), last.size());
+    EXPECT_EQ(stored.err.substr(stored.err.size() - last.size()), last);
+    for (const char* workbook : {"run.xlsx", "stored.xlsx"}) {
+        SCOPED_TRACE(workbook);
+        std::string book;
+        for (const auto& [name, bytes] : test::ReadZipEntries(folder.File(workbook)))
+            if (name == "xl/workbook.xml") book = bytes;
+        EXPECT_NE(book.find("name=\"一般情報\""), std::string::npos) << book;
+        EXPECT_EQ(book.find("name=\"解析ログ\""), std::string::npos) << book;
+    }
+    EXPECT_TRUE(fs::is_directory(log));
+}
+
+}  // namespace
+}  // namespace vorlik
