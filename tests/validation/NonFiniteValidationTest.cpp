@@ -18,46 +18,12 @@
 #include "platform/NumberText.h"
 #include "platform/RecordingUi.h"
 #include "tests/TestSupport.h"
+#include "tests/validation/ValidCaseTest.h"
 
 namespace vorlik {
 namespace {
 
-struct MutationCase {
-    const char* name;
-    std::function<void(InputDocument&)> mutate;
-    int code;
-};
-
-class NonFiniteValidationTest : public testing::Test {
-protected:
-    void SetUp() override {
-        savedMaxThreads_ = theApp.MaxThreads;
-        theApp.MaxThreads = 8;
-    }
-    void TearDown() override {
-        document().ResetDocument(1);
-        document().ResetDocument(0);
-        theApp.MaxThreads = savedMaxThreads_;
-    }
-    static InputDocument& document() { return theApp.InputDocument; }
-    static void LoadValidCase() {
-        testing::internal::CaptureStdout();
-        ASSERT_TRUE(document().LoadInputFile(test::DataPath("validation/complete-pwr.dat"), 0));
-        testing::internal::GetCapturedStdout();
-        ASSERT_EQ(ValidateDocument(theApp), 0);
-    }
-    // Each case on the valid case: its change, then the check's code.
-    static void ExpectEachCode(std::span<const MutationCase> cases) {
-        for (const MutationCase& c : cases) {
-            SCOPED_TRACE(c.name);
-            LoadValidCase();
-            c.mutate(document());
-            EXPECT_EQ(ValidateDocument(theApp), c.code);
-        }
-    }
-    ScopedRecordingUi ui_;
-    int savedMaxThreads_ = 0;
-};
+class NonFiniteValidationTest : public ValidCaseTest {};
 
 TEST_F(NonFiniteValidationTest, EachItemIsRefusedWithItsOwnCode) {
     const MutationCase cases[] = {

@@ -17,53 +17,15 @@
 #include "platform/RecordingUi.h"
 #include "random/RandomVariable.h"
 #include "tests/TestSupport.h"
+#include "tests/validation/ValidCaseTest.h"
 
 namespace vorlik {
 namespace {
 
-struct EditCase {
-    const char* name;
-    std::function<void(InputDocument&)> edit;
-    int code;
-};
-
-// The valid PWR case of the validation data: 100 samples; clad, base and weld cracks of density Lognormal 0.5 1;
-// Cu Normal 0.16 0.01 within 0.11..0.21 in both metals.
-class RunDrawValidationTest : public testing::Test {
+// The valid PWR case of the validation data.
+class RunDrawValidationTest : public ValidCaseTest {
 protected:
-    void SetUp() override {
-        savedMaxThreads_ = theApp.MaxThreads;
-        theApp.MaxThreads = 8;
-    }
-    void TearDown() override {
-        document().ResetDocument(1);
-        document().ResetDocument(0);
-        theApp.MaxThreads = savedMaxThreads_;
-    }
-    static InputDocument& document() { return theApp.InputDocument; }
     static CrackData& Category(const char* token) { return *document().cracks.GetCrackData(token); }
-    static void LoadValidCase() {
-        testing::internal::CaptureStdout();
-        ASSERT_TRUE(document().LoadInputFile(test::DataPath("validation/complete-pwr.dat"), 0));
-        testing::internal::GetCapturedStdout();
-        ASSERT_EQ(ValidateDocument(theApp), 0);
-    }
-    void ExpectEachCode(std::span<const EditCase> cases) {
-        for (const EditCase& c : cases) {
-            SCOPED_TRACE(c.name);
-            LoadValidCase();
-            c.edit(document());
-            EXPECT_EQ(ValidateDocument(theApp), c.code);
-        }
-    }
-    static void ExpectRow(int code, const char* text, int page) {
-        const ValidationMessage* row = LookupValidationMessage(code);
-        ASSERT_NE(row, nullptr) << code;
-        EXPECT_STREQ(row->Text, text);
-        EXPECT_EQ(row->PageId, page);
-    }
-    ScopedRecordingUi ui_;
-    int savedMaxThreads_ = 0;
 };
 
 // With crack densities of 1e-12 (no cracks to speak of) a million samples pass and one more is refused by the item
@@ -76,7 +38,7 @@ TEST_F(RunDrawValidationTest, TheSampleCountIsBoundedAtAMillion) {
             d.materials.max_sample.Set(samples);
         };
     };
-    const EditCase cases[] = {
+    const MutationCase cases[] = {
         {"1000000", sparse("1000000"), 0},
         {"1000001", sparse("1000001"), 3310},
         {"10000000", sparse("10000000"), 3310},
@@ -207,7 +169,7 @@ TEST_F(RunDrawValidationTest, APositionWhoseDrawsMayMissIsRefusedWithItsOwnCode)
             Category(token).crack_position.SetMaxLimit(max);
         };
     };
-    const EditCase cases[] = {
+    const MutationCase cases[] = {
         {"weld, maximum 12.75", position("weld", "12.75"), 0},
         {"weld, maximum 12.7", position("weld", "12.7"), 2552},
         {"weld, maximum 2.5", position("weld", "2.5"), 2552},
@@ -237,7 +199,7 @@ TEST_F(RunDrawValidationTest, AChemistryWhoseDrawsMayMissIsRefusedWithItsOwnCode
             v.SetMinLimit(nickel ? "0.55" : "0.11");
         };
     };
-    const EditCase cases[] = {
+    const MutationCase cases[] = {
         {"base Cu s 0.233", set(false, false, "Normal 0.16 0.233"), 0},
         {"base Cu s 0.234", set(false, false, "Normal 0.16 0.234"), 3202},
         {"base Cu s 2.5", set(false, false, "Normal 0.16 2.5"), 3202},
@@ -259,7 +221,7 @@ TEST_F(RunDrawValidationTest, EachLimitedVariableIsRefusedByItsOwnItem) {
         v.SetMaxLimit(max);
         v.SetMinLimit("");
     };
-    const EditCase cases[] = {
+    const MutationCase cases[] = {
         {"clad density", [&](InputDocument&) { narrow(Category("clad").crack_density, "Uniform 0 75", "2.5"); }, 2509},
         {"clad depth", [&](InputDocument&) { narrow(Category("clad").crack_depth, "Uniform 0 75", "2.5"); }, 2503},
         {"clad aspect ratio", [&](InputDocument&) { narrow(Category("clad").aspect_ratio, "Uniform 0 75", "2.5"); },

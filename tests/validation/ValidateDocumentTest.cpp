@@ -9,37 +9,23 @@
 #include "model/files/FluenceMap.h"
 #include "platform/RecordingUi.h"
 #include "tests/TestSupport.h"
+#include "tests/validation/ValidCaseTest.h"
 
 namespace vorlik {
 namespace {
 
-class ValidateDocumentTest : public testing::Test {
+class ValidateDocumentTest : public ValidCaseTest {
 protected:
     void SetUp() override {
-        savedMaxThreads_ = theApp.MaxThreads;
-        theApp.MaxThreads = 8;
+        ValidCaseTest::SetUp();
         document().ResetDocument(1);
         document().ResetDocument(0);
     }
-    void TearDown() override {
-        document().ResetDocument(1);
-        document().ResetDocument(0);
-        theApp.MaxThreads = savedMaxThreads_;
-    }
-    static InputDocument& document() { return theApp.InputDocument; }
     static void Load(const std::string& name) {
         testing::internal::CaptureStdout();
         ASSERT_TRUE(document().LoadInputFile(test::DataPath("validation/" + name), 0));
         testing::internal::GetCapturedStdout();
     }
-    static void ExpectRow(int code, const char* text, int page) {
-        const ValidationMessage* row = LookupValidationMessage(code);
-        ASSERT_NE(row, nullptr) << code;
-        EXPECT_STREQ(row->Text, text);
-        EXPECT_EQ(row->PageId, page);
-    }
-    ScopedRecordingUi ui_;
-    int savedMaxThreads_ = 0;
 };
 
 TEST_F(ValidateDocumentTest, FreshCaseFailsOnTheInnerRadius) {
