@@ -60,20 +60,6 @@ std::string Lower3(const std::string& token) {
     return keyword;
 }
 
-std::vector<std::string> SplitAtBlanks(const std::string& text) {
-    std::vector<std::string> tokens;
-    size_t at = 0;
-    while (at < text.size()) {
-        while (at < text.size() && text[at] == ' ') ++at;
-        if (at >= text.size()) break;
-        const size_t begin = at;
-        while (at < text.size() && text[at] != ' ') ++at;
-        tokens.push_back(text.substr(begin, at - begin));
-    }
-    return tokens;
-}
-
-std::string Token(const std::vector<std::string>& tokens, size_t i) { return i < tokens.size() ? tokens[i] : ""; }
 std::string OrDashes(const std::string& token) { return token.empty() ? "--" : token; }
 
 // The exact texts of the values the variable holds for the four boxes; Held says which it holds. A

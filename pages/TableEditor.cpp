@@ -30,17 +30,6 @@ double SortValue(const RandomVariable& cell) { return cell.Value; }
 // An empty box, or "--" in a distribution's row: the number is not given.
 bool NotGiven(const std::string& text) { return text.empty() || text == "--"; }
 
-std::string TokenOf(const std::string& text, int index) {
-    size_t at = 0;
-    for (int i = 0;; ++i) {
-        while (at < text.size() && text[at] == ' ') ++at;
-        if (at >= text.size()) return std::string();
-        const size_t begin = at;
-        while (at < text.size() && text[at] != ' ') ++at;
-        if (i == index) return text.substr(begin, at - begin);
-    }
-}
-
 // The texts a row shows: its cells' texts, or, where a cell keeps the row of a file as read, that row's
 // tokens.
 struct RowTexts {
@@ -53,18 +42,34 @@ RowTexts TextsOfRow(const XYTable& table, int row) {
     table.GetRowStrings(row, texts.x, texts.y);
     if (row < 0 || row >= table.Count) return texts;
     if (const DamagedField* kept = table.XValues[static_cast<size_t>(row)].DamagedPart(RandomVariablePart::Value)) {
-        texts.x = TokenOf(kept->Text, 0);
-        texts.y = TokenOf(kept->Text, 1);
+        const std::vector<std::string> tokens = SplitAtBlanks(kept->Text);
+        texts.x = Token(tokens, 0);
+        texts.y = Token(tokens, 1);
         texts.xFile = texts.yFile = true;
     } else if (const DamagedField* keptY =
                    table.YValues[static_cast<size_t>(row)].DamagedPart(RandomVariablePart::Value)) {
-        texts.y = TokenOf(keptY->Text, 1);
+        texts.y = Token(SplitAtBlanks(keptY->Text), 1);
         texts.yFile = true;
     }
     return texts;
 }
 
 }  // namespace
+
+std::vector<std::string> SplitAtBlanks(const std::string& text) {
+    std::vector<std::string> tokens;
+    size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && text[at] == ' ') ++at;
+        if (at >= text.size()) break;
+        const size_t begin = at;
+        while (at < text.size() && text[at] != ' ') ++at;
+        tokens.push_back(text.substr(begin, at - begin));
+    }
+    return tokens;
+}
+
+std::string Token(const std::vector<std::string>& tokens, std::size_t i) { return i < tokens.size() ? tokens[i] : ""; }
 
 std::string ExactNumberText(double value) {
     const std::string shortest = FormatG(value);

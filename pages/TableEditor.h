@@ -6,13 +6,20 @@
 // A commit applies only what was typed: a box counts as typed when the page commits it or the user typed
 // into it since the last refresh (x and then y typed before one Return). Untyped rows and values keep
 // their exact values; nothing is rounded through the "%g" texts the boxes show.
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "random/XYTable.h"
 
 namespace vorlik {
 
 class CTemplateDlgPage;
+
+// The tokens of a text form (a distribution, a table row), separated by runs of blanks; a tab is no separator.
+std::vector<std::string> SplitAtBlanks(const std::string& text);
+// Token i, or "" past the last.
+std::string Token(const std::vector<std::string>& tokens, std::size_t i);
 
 // "%g" when that reads back to the same double, otherwise the fewest significant digits that do.
 std::string ExactNumberText(double value);
