@@ -1,7 +1,6 @@
 #include "pages/PostDlgPage.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -25,15 +24,6 @@ const char kSelectedSuffix[] = " を選択しました。";
 const char kReportFilter[] = "XLSX ファイル（*.xlsx)|*.xlsx|全て(*.*)|*.*||";
 
 QString ToQ(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-// The wait cursor for as long as the report is written.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -229,11 +219,9 @@ void CPostDlgPage::OnBnClickedReport() {
     if (!Ui().ChooseFile(request, chosen)) return;
     AppendChangeLog(kReportStartedLine);
     bool made = false;
-    {
-        const WaitCursor wait;
-        // Off the window's thread where there is a window: it goes on painting and showing the sheets' lines.
-        Ui().RunBusy([&] { made = MakeReport(ReportTargetPath(chosen), Selections); });
-    }
+    // Off the window's thread where there is a window: it goes on painting, with the wait cursor, and shows the
+    // sheets' lines.
+    Ui().RunBusy([&] { made = MakeReport(ReportTargetPath(chosen), Selections); });
     AppendChangeLog(made ? kReportFinishedLine : kReportFailedLine);
 }
 

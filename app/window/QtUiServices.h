@@ -29,7 +29,7 @@ public:
     virtual void ResetProgress(const std::string& caption) = 0;
     // Console text as it came (it carries its own line breaks).
     virtual void AppendConsoleText(const std::string& text) { (void)text; }
-    // Around long work the window waits for while it goes on painting (RunBusy); they nest.
+    // Around long work the window waits for while it goes on painting (RunBusy), which never nests them.
     virtual void BeginBusy() {}
     virtual void EndBusy() {}
     // The parent of boxes and dialogs.

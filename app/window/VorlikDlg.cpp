@@ -307,15 +307,15 @@ void CVORLIKDlg::AppendConsoleText(const std::string& text) {
     if (!analysisLogView_->isEnabled()) UpdateButtons();
 }
 
-std::string CVORLIKDlg::ConsoleText() const { return analysisLogView_->toPlainText().toUtf8().toStdString(); }
-
 void CVORLIKDlg::BeginBusy() {
-    if (busy_++ == 0) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    busy_ = true;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     UpdateProgressBar();
 }
 
 void CVORLIKDlg::EndBusy() {
-    if (busy_ == 0 || --busy_ > 0) return;
+    if (!busy_) return;
+    busy_ = false;
     QGuiApplication::restoreOverrideCursor();
     UpdateProgressBar();
     if (refreshPending_) {
@@ -330,7 +330,7 @@ void CVORLIKDlg::EndBusy() {
 }
 
 void CVORLIKDlg::UpdateProgressBar() {
-    const bool moving = busy_ > 0 || worker_ != nullptr;
+    const bool moving = busy_ || worker_ != nullptr;
     // A range of 0 to 0 is the toolkit's busy bar.
     progressBar_->setRange(0, moving ? 0 : 100);
     progressBar_->setValue(0);
@@ -399,7 +399,7 @@ void CVORLIKDlg::changeEvent(QEvent* event) {
 
 void CVORLIKDlg::OnExitSizeMove() {
     // Long work may be changing the case off this thread: the pages read it once the work is done.
-    if (busy_ > 0) {
+    if (busy_) {
         refreshPending_ = true;
         return;
     }
@@ -619,7 +619,7 @@ void CVORLIKDlg::OnBnClickedExit() {
 }
 
 void CVORLIKDlg::closeEvent(QCloseEvent* event) {
-    if (busy_ > 0) {
+    if (busy_) {
         closePending_ = true;
         event->ignore();
         return;

@@ -58,12 +58,8 @@ public:
     QWidget* HelpPane(int pageId) const;
     CTabControl* Tabs() const { return tabs_; }
     std::vector<std::string> ChangeLogLines() const;
-    // The text of the console pane (the analysis-log view), lines joined by "\n".
-    std::string ConsoleText() const;
     // Lines the console pane keeps; older ones scroll away, as in a console window.
     static constexpr int kConsoleLines = 100000;
-    // True while long work runs off the window's thread (a load, the report).
-    bool Busy() const { return busy_ > 0; }
 
     // The commands.
     void OnBnClickedBackToGeneral();
@@ -127,7 +123,8 @@ private:
     int FirstSizePending = 1;
     bool shown_ = false;
     bool exiting_ = false;
-    int busy_ = 0;
+    // Long work runs off the window's thread (a load, the report).
+    bool busy_ = false;
     // What waited for long work to end: a close of the window, a refresh after a move.
     bool closePending_ = false;
     bool refreshPending_ = false;
