@@ -27,6 +27,9 @@ const char kNoResidualStressNote[] = "備考：本解析では溶接残留応力
 constexpr int kBannerWidth = 777;
 constexpr int kBannerHeight = 52;
 constexpr int kBannerShownHeight = 50;
+// Rows 1 and 2 hold the banner: 40 points are 53 pixels, the 50 of the banner below its 1-pixel offset and a
+// little more, so that it never hangs over row 3 (the log's first line, or the note that it was not found).
+constexpr double kBannerRowHeight = 20.0;
 
 void PlainText(SheetPart& sheet, const std::string& text) { sheet.WriteCell(Plain, text, 1); }
 
@@ -79,7 +82,10 @@ void WriteGeneralSheet(ReportContext& report, int) {
     sheet.SetColumnWidth(1, 1, 24);
     const auto line = [&](size_t i) { return i < lines.size() ? lines[i] : std::string(); };
 
-    sheet.NextRow();  // rows 1 and 2 stay free for the banner
+    // Rows 1 and 2 stay free for the banner.
+    sheet.SetRowHeight(kBannerRowHeight);
+    sheet.NextRow();
+    sheet.SetRowHeight(kBannerRowHeight);
     sheet.NextRow();
     PlainText(sheet, logOpen ? line(0) : std::string(kLogNotFoundText));
     sheet.NextRow();

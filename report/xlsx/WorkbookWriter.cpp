@@ -507,7 +507,9 @@ void SheetPart::OpenRowForCell() {
     if (!rowOpen_) {
         if (rows_ == 0) rows_ = 1;
         rowText_ = std::to_string(rows_);
-        data_ += "<row r=\"" + rowText_ + "\">";
+        data_ += "<row r=\"" + rowText_ + "\"";
+        rowAttributes_ = data_.size();
+        data_ += '>';
         rowOpen_ = true;
         column_ = 0;
     }
@@ -517,8 +519,15 @@ void SheetPart::NextRow() {
     OpenRowForCell();
     ++rows_;
     rowText_ = std::to_string(rows_);
-    data_ += "</row><row r=\"" + rowText_ + "\">";
+    data_ += "</row><row r=\"" + rowText_ + "\"";
+    rowAttributes_ = data_.size();
+    data_ += '>';
     column_ = 0;
+}
+
+void SheetPart::SetRowHeight(double points) {
+    OpenRowForCell();
+    data_.insert(rowAttributes_, " ht=\"" + FormatExact(points) + "\" customHeight=\"1\"");
 }
 
 void SheetPart::OpenCell(int style) {

@@ -154,6 +154,8 @@ public:
     void WriteFormulaCell(const std::string& formula);
     // Ends the current row and begins the next. The first cell opens row 1 by itself.
     void NextRow();
+    // The current row's height in points, for a row that a picture must not hang over; call before its cells.
+    void SetRowHeight(double points);
     // Rows written so far, counting the current one.
     int RowCount() const { return rows_; }
 
@@ -185,6 +187,7 @@ private:
     bool rowOpen_ = false;
     int column_ = 0;               // cells written in the open row
     std::string rowText_;          // its number, for the cell references
+    size_t rowAttributes_ = 0;     // where the open row's tag takes further attributes
     std::vector<std::string> columnNames_;  // letters of columns met so far
     NumberCells numbers_;
 };

@@ -163,6 +163,12 @@ TEST_F(GeneralSheets, GeneralSheetCarriesTheBannerAtA1) {
     const std::string sheet = Part(writer_, "xl/worksheets/sheet1.xml");
     EXPECT_NE(sheet.find("<cols><col min=\"1\" max=\"1\" width=\"24\" bestFit=\"1\" customWidth=\"1\"/></cols>"),
               std::string::npos);
+    // The banner (50 pixels below a 10000-EMU offset, about 1 pixel) fits rows 1 and 2, 20 points (26.7 pixels)
+    // each, so that row 3 shows; at the default height of 15 points two rows hold only 40 pixels.
+    EXPECT_NE(sheet.find("<sheetData><row r=\"1\" ht=\"20\" customHeight=\"1\"></row>"
+                         "<row r=\"2\" ht=\"20\" customHeight=\"1\"></row><row r=\"3\">"),
+              std::string::npos)
+        << sheet.substr(sheet.find("<sheetData>"), 200);
     const std::string drawing = Part(writer_, "xl/drawings/drawing1.xml");
     EXPECT_NE(drawing.find("<xdr:from><xdr:col>0</xdr:col><xdr:colOff>10000</xdr:colOff><xdr:row>0</xdr:row>"
                            "<xdr:rowOff>10000</xdr:rowOff></xdr:from><xdr:ext cx=\"7400148\" cy=\"476200\"/>"),
