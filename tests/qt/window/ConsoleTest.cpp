@@ -159,7 +159,13 @@ class ConsoleReportTest : public ConsoleWindowTest {
 protected:
     void SetUp() override {
         ConsoleWindowTest::SetUp();
-        WriteFile(scratch.File("case.dat"), ReadFile(DataPath("analysis/pwr_run.dat")));
+        // The thread count its own: the general sheets of the window and of the runner then agree whatever
+        // team an earlier run of this process left as the default.
+        std::string text = ReadFile(DataPath("analysis/pwr_run.dat"));
+        const std::string seed = "random_seed           17\r\n";
+        ASSERT_NE(text.find(seed), std::string::npos);
+        text.insert(text.find(seed) + seed.size(), "max_thread            2\r\n");
+        WriteFile(scratch.File("case.dat"), text);
         fs::create_directory(scratch.Path() / "out");
         const ProcessOutcome run = RunProcess(VORLIK_BINARY_DIR "/vorlik-run", {"case.dat"}, scratch.Path().string());
         ASSERT_EQ(run.status, 0) << run.err;
