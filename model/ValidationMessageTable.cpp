@@ -164,7 +164,7 @@ const ValidationMessage ValidationMessageTable[] = {
     {3202, "母材 Cu 含有量の設定が不適切です。", kPageChemical},
     {3203, "母材 Ni 含有量が未定義です。", kPageChemical},
     {3204, "母材の 最大 Ni 含有量／最小 Ni 含有量の大小関係が不適切です。", kPageChemical},
-    {3205, "母材 Ni 含有量の設定が未定義です。", kPageChemical},
+    {3205, "母材 Ni 含有量の設定が不適切です。", kPageChemical},
     {3206, "溶接材 Cu 含有量が未定義です。", kPageChemical},
     {3207, "溶接材の最大 Cu 含有量／最小 Cu 含有量の大小関係が不適切です。", kPageChemical},
     {3208, "溶接材 Cu 含有量の設定が不適切です。", kPageChemical},

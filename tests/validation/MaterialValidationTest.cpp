@@ -6,6 +6,7 @@
 #include "model/KeywordFile.h"
 #include "model/MaterialData.h"
 #include "model/MaterialValidation.h"
+#include "model/ValidationMessageTable.h"
 #include "platform/RecordingUi.h"
 
 namespace vorlik {
@@ -129,19 +130,21 @@ TEST(MaterialValidation, GivesTheCodeOfTheFirstFault) {
     }
 }
 
-// Check failures show the variable's own message before the code is returned.
+// Check failures show the variable's own message before the code is returned; the code's message says the
+// setting is unsuitable, never that it is missing.
 TEST(MaterialValidation, CheckFailuresShowTheVariablesMessage) {
     const struct {
         const char* name;
         Edit edit;
         int expected;
+        const char* codeText;
     } cases[] = {
-        {"base Cu", {"base", {}, {"cu_content Normal 0.16 0"}}, 3202},
-        {"base Ni", {"base", {}, {"ni_content Normal 0.6 0"}}, 3205},
-        {"weld Cu", {"weld", {}, {"cu_content Normal 0.16 0"}}, 3208},
-        {"weld Ni", {"weld", {}, {"ni_content Normal 0.6 0"}}, 3211},
-        {"base RTndt", {"base", {}, {"initial_rtndt Normal -20 0"}}, 3302},
-        {"weld RTndt", {"weld", {}, {"initial_rtndt Normal -20 0"}}, 3305},
+        {"base Cu", {"base", {}, {"cu_content Normal 0.16 0"}}, 3202, "母材 Cu 含有量の設定が不適切です。"},
+        {"base Ni", {"base", {}, {"ni_content Normal 0.6 0"}}, 3205, "母材 Ni 含有量の設定が不適切です。"},
+        {"weld Cu", {"weld", {}, {"cu_content Normal 0.16 0"}}, 3208, "溶接材 Cu 含有量の設定が不適切です。"},
+        {"weld Ni", {"weld", {}, {"ni_content Normal 0.6 0"}}, 3211, "溶接材 Ni 含有量の設定が不適切です。"},
+        {"base RTndt", {"base", {}, {"initial_rtndt Normal -20 0"}}, 3302, nullptr},
+        {"weld RTndt", {"weld", {}, {"initial_rtndt Normal -20 0"}}, 3305, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,6 +154,10 @@ TEST(MaterialValidation, CheckFailuresShowTheVariablesMessage) {
         std::vector<std::string> messages = ui->Texts("message");
         ASSERT_FALSE(messages.empty());
         EXPECT_EQ(messages.back(), "標準偏差の値が不適切です。");
+        if (c.codeText) {
+            ASSERT_NE(LookupValidationMessage(c.expected), nullptr);
+            EXPECT_STREQ(LookupValidationMessage(c.expected)->Text, c.codeText);
+        }
     }
 }
 

@@ -66,7 +66,6 @@ TEST(ValidationMessageTable, HoldsTheRowsVerbatimInOrder) {
 
 TEST(ValidationMessageTable, KeepsTheQuirksOfItsTexts) {
     EXPECT_STREQ(LookupValidationMessage(3204)->Text, "母材の 最大 Ni 含有量／最小 Ni 含有量の大小関係が不適切です。");
-    EXPECT_STREQ(LookupValidationMessage(3205)->Text, "母材 Ni 含有量の設定が未定義です。");
     EXPECT_STREQ(LookupValidationMessage(3402)->Text, LookupValidationMessage(3400)->Text);
     EXPECT_STREQ(LookupValidationMessage(3502)->Text, LookupValidationMessage(3500)->Text);
 }
