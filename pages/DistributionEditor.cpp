@@ -341,10 +341,6 @@ DistributionTexts ExchangeDistribution(CTemplateDlgPage& page, int write, int en
         if (write) {
             ShowDistributionParameters(page, enable, keyword, Token(tokens, 1), Token(tokens, 2));
             ShowDistributionLimits(page, enable, keyword, maximumShown, minimumShown);
-            BoxTyped(page, enable, Id::First);
-            BoxTyped(page, enable, Id::Second);
-            BoxTyped(page, enable, Id::Maximum);
-            BoxTyped(page, enable, Id::Minimum);
             formed.Text = text;
             formed.Maximum = maximumShown;
             formed.Minimum = minimumShown;
@@ -352,7 +348,6 @@ DistributionTexts ExchangeDistribution(CTemplateDlgPage& page, int write, int en
         }
         const KindRow* row = KindOfKeyword(keyword);
         const ExactValues exact = ExactOf(variable);
-        // Each box is read once, so that its typing mark is taken whatever the kind uses.
         bool anyTyped = false;
         const std::string first =
             Resolve(page, enable && row && row->firstOn, whole, Id::First, exact.first, exact.firstHeld, anyTyped);
@@ -391,8 +386,6 @@ DistributionTexts ExchangeDistribution(CTemplateDlgPage& page, int write, int en
         // The kind was chosen: the values standing in the boxes count as typed.
         const std::string value = TrimKeywordText(page.ExchangeControlText(0, enable, Id::First, ""));
         const std::string probability = TrimKeywordText(page.ExchangeControlText(0, enable, Id::Second, ""));
-        TakeTypedMark(page, Id::First);
-        TakeTypedMark(page, Id::Second);
         ClampSelectedRow(table, selectedRow);
         applied = ApplyTypedRow(table, selectedRow, TypedBox{true, value}, TypedBox{true, probability});
         EditTableRows(page, 1, enable, Id::List, Id::First, Id::Second, table, selectedRow);
@@ -400,8 +393,6 @@ DistributionTexts ExchangeDistribution(CTemplateDlgPage& page, int write, int en
         EditTableRows(page, write, enable, Id::List, Id::First, Id::Second, table, selectedRow, &applied);
     }
     ShowDistributionLimits(page, enable, keyword, "", "");
-    BoxTyped(page, enable, Id::Maximum);
-    BoxTyped(page, enable, Id::Minimum);
     formed.Text = FormDistributionTable(table);
     formed.Changed = !write && (whole || applied);
     return formed;

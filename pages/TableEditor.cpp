@@ -136,23 +136,7 @@ bool ApplyTypedRow(XYTable& table, int& selectedRow, const TypedBox& x, const Ty
     return false;
 }
 
-bool TakeTypedMark(CTemplateDlgPage& page, int id) {
-    auto* edit = page.ControlAs<QLineEdit>(id);
-    if (!edit) return false;
-    if (!edit->property("vorlikTypedWatch").toBool()) {
-        edit->setProperty("vorlikTypedWatch", true);
-        // textEdited: the user's typing only, never a text a refresh sets.
-        QObject::connect(edit, &QLineEdit::textEdited, edit, [edit]() { edit->setProperty(kTypedMarkProperty, true); });
-    }
-    const bool typed = edit->property(kTypedMarkProperty).toBool();
-    edit->setProperty(kTypedMarkProperty, false);
-    return typed;
-}
-
-bool BoxTyped(CTemplateDlgPage& page, int enable, int id) {
-    const bool typed = TakeTypedMark(page, id);
-    return enable && (page.StoresEdit(id) || (typed && !page.ResultsExist()));
-}
+bool BoxTyped(CTemplateDlgPage& page, int enable, int id) { return enable && page.StoresEdit(id); }
 
 XYTable& EditTableRows(CTemplateDlgPage& page, int write, int enable, int listId, int xEditId, int yEditId,
                        XYTable& table, int& selectedRow, bool* applied) {

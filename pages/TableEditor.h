@@ -3,8 +3,8 @@
 // distributions): the rows in a list, the selected row in an x and a y box, copy to the clipboard and the
 // graph beside the list.
 //
-// A commit applies only what was typed: a box counts as typed when the page commits it or the user typed
-// into it since the last refresh (x and then y typed before one Return). Untyped rows and values keep
+// A commit applies only what was typed: the page commits every box typed into since the last refresh (x and
+// then y typed before one Return). Untyped rows and values keep
 // their exact values; nothing is rounded through the "%g" texts the boxes show.
 #include <cstddef>
 #include <string>
@@ -40,10 +40,7 @@ bool ApplyTypedRow(XYTable& table, int& selectedRow, const TypedBox& x, const Ty
 // Clamps the selection to the last row (step 1 of the editor).
 void ClampSelectedRow(const XYTable& table, int& selectedRow);
 
-// Whether the user typed into the edit box `id` of page since its text was last set by a refresh; the
-// mark is taken (cleared) by the call. Installs the watch on first use.
-bool TakeTypedMark(CTemplateDlgPage& page, int id);
-// Whether a box is to be stored now: enabled, and committed by the page or typed into.
+// Whether a box is to be stored now: enabled, and committed by the page (typed into since the last refresh).
 bool BoxTyped(CTemplateDlgPage& page, int enable, int id);
 
 // The editor: write 1 shows the selected row in the boxes; write 0 applies the typed boxes first. Both

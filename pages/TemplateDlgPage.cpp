@@ -27,8 +27,6 @@
 
 namespace vorlik {
 
-const char kTypedMarkProperty[] = "vorlikTyped";
-
 namespace {
 
 const char kAdoptedProperty[] = "vorlikAdopted";
@@ -66,14 +64,21 @@ bool CTemplateDlgPage::AnalysisRunning() const { return theApp.AnalysisThread !=
 
 void CTemplateDlgPage::UpdateControls(int revert) {
     committing_.clear();
+    refused_ = false;
     if (revert == 0) {
         // A text that is not a number is never taken in part: the whole commit waits for its correction.
         if (const int refused = RefusedBox(extraCommitId_)) {
             extraCommitId_ = 0;
+            refused_ = true;
             RefuseTypedText(refused);
             return;
         }
-        if (IsEditOfPage(EditingControlId)) committing_.push_back(EditingControlId);
+        // Every box typed into, not only the one Return was pressed in: a box left by a click would
+        // otherwise go on showing a text that was never stored.
+        for (int id : typed_) {
+            if (TakesBox(id)) committing_.push_back(id);
+        }
+        if (TakesBox(EditingControlId) && !IsTyped(EditingControlId)) committing_.push_back(EditingControlId);
         if (extraCommitId_ != 0) committing_.push_back(extraCommitId_);
     }
     committingId_ = committing_.empty() ? 0 : committing_.front();
@@ -94,15 +99,35 @@ void CTemplateDlgPage::UpdateControlsCommitting(int controlId) {
 }
 
 void CTemplateDlgPage::CommitEdit(int revert) {
-    // While results exist nothing is stored, so no change is announced either.
-    const bool stores = !ResultsExist() || StoresWhileResults(EditingControlId);
-    if (revert == 0 && stores && IsEditOfPage(EditingControlId)) {
-        const std::string line = EditChangeLine(EditingControlId);
-        if (!line.empty()) AppendChangeLog(line);
-        if (RepaintsOnCommit()) update();
+    if (revert == 0) {
+        // Boxes of one item (a distribution's two parameters) share a line: it is written once.
+        std::vector<std::string> lines;
+        for (int id : committing_) {
+            if (!IsEditOfPage(id)) continue;
+            const std::string line = EditChangeLine(id);
+            if (!line.empty() && std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+        }
+        for (const std::string& line : lines) AppendChangeLog(line);
+        if (!lines.empty() && RepaintsOnCommit()) update();
     }
     EditingControlId = 0;
+    typed_.clear();
     RefreshEditColours();
+}
+
+bool CTemplateDlgPage::CommitTypedText() {
+    UpdateControls(0);
+    return !refused_;
+}
+
+bool CTemplateDlgPage::IsTyped(int id) const {
+    return id != 0 && std::find(typed_.begin(), typed_.end(), id) != typed_.end();
+}
+
+bool CTemplateDlgPage::TakesBox(int id) const {
+    // While results exist nothing is stored, so no change is announced either.
+    const QWidget* box = IsEditOfPage(id) ? Control(id) : nullptr;
+    return box && box->isEnabled() && (!ResultsExist() || StoresWhileResults(id));
 }
 
 bool CTemplateDlgPage::StoresEdit(int id) const {
@@ -148,7 +173,8 @@ void CTemplateDlgPage::RefreshEditColours() {
     const auto boxes = findChildren<QWidget*>();
     for (QWidget* box : boxes) {
         if (!IsEditBox(box)) continue;
-        const bool editing = EditingControlId != 0 && IdOf(box) == EditingControlId;
+        const int id = IdOf(box);
+        const bool editing = (EditingControlId != 0 && id == EditingControlId) || IsTyped(id);
         QPalette palette = box->palette();
         // Only the active and inactive groups: a disabled box keeps the toolkit's disabled look.
         for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
@@ -213,13 +239,20 @@ void CTemplateDlgPage::AdoptControl(QWidget* control) {
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         // textEdited: the user's typing only, never a text the page sets.
         connect(edit, &QLineEdit::textEdited, this, [this, edit]() {
+            NoteTyped(IdOf(edit));
             if (edit->hasFocus()) OnEditUpdate(IdOf(edit));
         });
     } else if (auto* box = qobject_cast<QPlainTextEdit*>(control)) {
         connect(box, &QPlainTextEdit::textChanged, this, [this, box]() {
-            if (!exchanging_ && box->hasFocus()) OnEditUpdate(IdOf(box));
+            if (exchanging_) return;
+            NoteTyped(IdOf(box));
+            if (box->hasFocus()) OnEditUpdate(IdOf(box));
         });
     }
+}
+
+void CTemplateDlgPage::NoteTyped(int id) {
+    if (id != 0 && !IsTyped(id)) typed_.push_back(id);
 }
 
 // --- placement and creation ---
@@ -504,19 +537,14 @@ int CTemplateDlgPage::RefusedBox(int extraId) const {
         return found == numberRules_.end() ? 0 : found->second.group;
     };
     const int extraGroup = extraId != 0 ? groupOf(extraId) : 0;
-    const auto live = [this](int id) {
-        const auto* box = qobject_cast<const QLineEdit*>(Control(id));
-        return box && box->isEnabled() && (!ResultsExist() || StoresWhileResults(id));
-    };
+    const auto live = [this](int id) { return qobject_cast<const QLineEdit*>(Control(id)) && TakesBox(id); };
     // What the commit takes: the box being edited, boxes typed into since the last refresh, and every box of
     // a group committed as a whole.
     std::vector<int> taken;
     std::vector<int> groups;
     for (const auto& [id, rule] : numberRules_) {
         if (!live(id)) continue;
-        const QWidget* box = Control(id);
-        const bool typed = id == EditingControlId || box->property(kTypedMarkProperty).toBool() ||
-                           (extraGroup != 0 && rule.group == extraGroup);
+        const bool typed = id == EditingControlId || IsTyped(id) || (extraGroup != 0 && rule.group == extraGroup);
         if (!typed) continue;
         taken.push_back(id);
         if (rule.group != 0) groups.push_back(rule.group);

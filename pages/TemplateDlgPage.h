@@ -6,9 +6,11 @@
 // A page builds its controls with the Add* helpers (placed in dialog units, named by their numeric id),
 // and overrides ExchangeControls (what its refresh shows and stores) and EditChangeLine (the change-log
 // line of each of its edit boxes). In ExchangeControls a box is stored only when StoresEdit(id) says so:
-// a commit stores the one box that was typed into and nothing at all while results exist. A commit takes a
+// a commit stores every box typed into since the last refresh (each with its change line), so that a box
+// never shows a typed text as if it were stored, and nothing at all while results exist. A commit takes a
 // number box's text only when the whole text is one by the box's rule (SetNumberRule, set by the exchange
-// routines); otherwise it stores nothing, names the item and the text, and leaves the box as typed.
+// routines); otherwise it stores none of the typed boxes, names the item and the text, and leaves them as
+// typed and highlighted.
 #include <QPoint>
 #include <QWidget>
 #include <map>
@@ -31,9 +33,6 @@ class QTreeWidget;
 namespace vorlik {
 
 class PageHost;
-
-// The property of an edit box that marks text the user typed since a refresh last set it (TakeTypedMark).
-extern const char kTypedMarkProperty[];
 
 // Id of the distribution kind combo that SelectComboString acts on.
 constexpr int kDistributionComboId = 1033;
@@ -75,14 +74,23 @@ public:
     // Scratch rows of a table distribution while it is shown; never stored.
     XYTable DistributionTable;
 
-    // Revert 1: forget the edit in progress and show the data. Revert 0: write the change line of the box
-    // being typed into and store that box. Runs CommitEdit, then ExchangeControls, then emits Refreshed.
+    // Revert 1: forget what was typed and show the data. Revert 0: write the change lines of the boxes typed
+    // into and store them (or, when one is no number, refuse them all). Runs CommitEdit, then
+    // ExchangeControls, then emits Refreshed.
     virtual void UpdateControls(int revert);
-    // Revert 0 with a box of this page being edited: appends its change line (and repaints the page when
-    // RepaintsOnCommit). Either way EditingControlId becomes 0 and the highlight goes. Stores nothing.
+    // Revert 0 with boxes of this page typed into: appends their change lines, each distinct line once, in
+    // the order they were typed into (and repaints the page when RepaintsOnCommit). Either way
+    // EditingControlId becomes 0, the typed boxes are forgotten and the highlight goes. Stores nothing.
     virtual void CommitEdit(int revert);
     // UpdateControls(0) that also stores controlId (a selection control whose change commits at once).
     void UpdateControlsCommitting(int controlId);
+    // What Return does, for a command that goes on with what the page holds: false when a typed text was
+    // refused (named, nothing stored), so that the command stops.
+    bool CommitTypedText();
+    // Whether the user typed into box id since the last refresh (its text not yet taken or discarded).
+    bool IsTyped(int id) const;
+    // Whether the last UpdateControls(0) refused a typed text.
+    bool CommitRefused() const { return refused_; }
 
     // --- typed numbers ---
     // The rule of a box's typed texts. A group joins boxes that one commit takes together (an editor's
@@ -94,8 +102,9 @@ public:
     void MarkFileText(int id, bool shows);
     // Whether text meets the rule of box id (a box without a rule takes any text).
     bool IsNumberText(int id, const std::string& text) const;
-    // The first box whose text a commit of the box being edited (and of extraId, a control of a group)
-    // would take and that is no number by its rule; the box being edited first, then by id. 0: none.
+    // The first box whose text a commit would take (the boxes typed into, and the group of extraId, a control
+    // whose change commits a group) and that is no number by its rule; the box being edited first, then by
+    // id. 0: none.
     int RefusedBox(int extraId = 0) const;
     // Names the item and the text of a refused box (change log and message box) and leaves it as typed,
     // highlighted and focused, for correction; nothing is stored.
@@ -196,11 +205,15 @@ protected:
     // Puts the key filter and the typing handler on a control (done for every Add* control and, when the
     // page is shown, for any child created otherwise).
     void AdoptControl(QWidget* control);
-    // Colours of every edit box from EditingControlId and EditingHighlightMode.
+    // Colours of every edit box: the box being typed into and every box whose typed text is not yet taken
+    // are highlighted (EditingHighlightMode).
     void RefreshEditColours();
 
 private:
     bool IsEditOfPage(int id) const;
+    // An edit box of the page that a commit now stores: enabled, and no results (or a field of the page's own).
+    bool TakesBox(int id) const;
+    void NoteTyped(int id);
     bool HandleKey(QObject* watched, QKeyEvent* key);
     void Place(QWidget* control, int id, int x, int y, int width, int height);
 
@@ -214,8 +227,11 @@ private:
     int dialogId_;
     PageHost* host_;
     std::map<int, BoxRule> numberRules_;
+    // Boxes typed into since the last refresh, in the order of their first keystroke.
+    std::vector<int> typed_;
     std::vector<int> committing_;
     int committingId_ = 0;
+    bool refused_ = false;
     int extraCommitId_ = 0;
     bool exchanging_ = false;
 };

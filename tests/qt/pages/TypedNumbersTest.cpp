@@ -219,11 +219,11 @@ TEST_F(TypedNumbersTest, ARefusedBoxAmongTheTypedOnesStoresNoneOfThem) {
     EXPECT_EQ(Shown(material, 1212), "7860");
     ExpectStillEditing(material, 1211);
     EXPECT_EQ(SavedText(), before);
-    // Corrected, one Return takes both.
+    // Corrected, one Return takes both, each with its line.
     host.lines.clear();
     Type(material, 1211, "25");
     Press(material, 1211, Qt::Key_Return);
-    EXPECT_EQ(host.lines, std::vector<std::string>{"選択データの温度を変更しました。"});
+    EXPECT_EQ(host.lines, (std::vector<std::string>{"選択データの温度を変更しました。", "選択データの特性値を変更しました。"}));
     EXPECT_EQ(Missing(Lines(SavedText()), Lines(before)), std::vector<std::string>{"  temp_density          25 7860"});
 }
 
@@ -254,6 +254,72 @@ TEST_F(TypedNumbersTest, AnotherTabDiscardsARefusedTextAsAnyUncommittedOne) {
     EXPECT_EQ(Shown(plant, 1102), "5.5");
     EXPECT_EQ(plant->EditingControlId, 0);
     EXPECT_EQ(SavedText(), before);
+}
+
+// A box typed into and left by a click (no Tab, no Return) is taken by the next commit on the page, with its
+// own change line, or the commit is refused as a whole naming it; until then it keeps the highlight.
+TEST_F(TypedNumbersTest, ABoxLeftByAClickIsTakenByTheNextCommitOrRefusesIt) {
+    struct Case {
+        const char* name;
+        int first;              // typed, then left by a click into 1102
+        const char* text;
+        const char* refusal;    // "" when the text is a number
+        const char* corrected;  // typed over a refused text
+        const char* firstLine;  // its change line, then its saved line once taken
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"plain value", 1100, "1.5", "", "", "母材内半径を変更しました。", "  body_radius             1.5"},
+        {"plain value, no number", 1100, "1,5", "母材内半径の数値が不正です：1,5", "1.5", "母材内半径を変更しました。",
+         "  body_radius             1.5"},
+        {"count", 1104, "42", "", "", "母材部の分割数を変更しました。", "  base_division           42"},
+        {"count, a fraction", 1104, "20.9", "母材部の分割数の数値が不正です：20.9", "42", "母材部の分割数を変更しました。",
+         "  base_division           42"},
+    };
+    const QColor red(255, 0, 0);
+    const QColor yellow(255, 255, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetCase();
+        ASSERT_TRUE(theApp.InputDocument.LoadInputFile(SampleDataPath("PWRnoEVENT.dat"), 0));
+        const std::string before = SavedText();
+        Select(plant);
+        host.lines.clear();
+        ui.Clear();
+        Type(plant, c.first, c.text);
+        QTest::mouseClick(Box(plant, 1102), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), Box(plant, 1102));
+        Box(plant, 1102)->selectAll();
+        QTest::keyClicks(Box(plant, 1102), "6");
+        // Both typed texts are pending: both highlighted, neither stored.
+        for (int id : {c.first, 1102}) {
+            EXPECT_EQ(Box(plant, id)->palette().color(QPalette::Active, QPalette::Text), red) << id;
+            EXPECT_EQ(Box(plant, id)->palette().color(QPalette::Active, QPalette::Base), yellow) << id;
+        }
+        EXPECT_TRUE(host.lines.empty());
+        Press(plant, 1102, Qt::Key_Tab);
+        if (*c.refusal) {
+            EXPECT_EQ(host.lines, std::vector<std::string>{c.refusal});
+            EXPECT_EQ(ui.Texts("message"), std::vector<std::string>{c.refusal});
+            EXPECT_EQ(SavedText(), before);
+            ExpectStillEditing(plant, c.first);
+            EXPECT_EQ(Shown(plant, c.first), c.text);
+            EXPECT_EQ(Shown(plant, 1102), "6");
+            EXPECT_EQ(Box(plant, 1102)->palette().color(QPalette::Active, QPalette::Base), yellow);
+            // Corrected, one Return takes both.
+            host.lines.clear();
+            Type(plant, c.first, c.corrected);
+            Press(plant, c.first, Qt::Key_Return);
+        }
+        EXPECT_EQ(host.lines, (std::vector<std::string>{c.firstLine, "クラッド厚さを変更しました。"}));
+        std::vector<std::string> added = Missing(Lines(SavedText()), Lines(before));
+        std::sort(added.begin(), added.end());
+        EXPECT_EQ(added, (std::vector<std::string>{c.saved, "  clad_thickness          6"}));
+        for (int id : {c.first, 1102}) {
+            EXPECT_EQ(Box(plant, id)->palette().color(QPalette::Active, QPalette::Base), QColor(255, 255, 255)) << id;
+        }
+        EXPECT_EQ(plant->EditingControlId, 0);
+    }
 }
 
 // A case whose fields are no numbers: the pages show each as read, a save writes it back byte for byte
@@ -352,7 +418,8 @@ TEST_F(DamagedFieldsTest, ACommitBesideALimitAsReadNamesTheLimit) {
     host.lines.clear();
     Type(chemical, 1036, "0.22");
     Press(chemical, 1036, Qt::Key_Return);
-    EXPECT_EQ(host.lines, std::vector<std::string>{"母材 Cu 含有量の最大値を変更しました。"});
+    EXPECT_EQ(host.lines, (std::vector<std::string>{"母材 Cu 含有量の分布パラメータを変更しました。",
+                                                    "母材 Cu 含有量の最大値を変更しました。"}));
     const std::string after = SavedText();
     EXPECT_EQ(Missing(Lines(after), Lines(loaded)),
               (std::vector<std::string>{"  cu_content            Normal 0.17 0.01", "  maximum_cu            0.22"}));
@@ -375,7 +442,7 @@ TEST_F(DamagedFieldsTest, ATableRowAsReadIsNamedAndReplacedByATypedRow) {
     host.lines.clear();
     Type(material, 1212, "7830");
     Press(material, 1212, Qt::Key_Return);
-    EXPECT_EQ(host.lines, std::vector<std::string>{"選択データの特性値を変更しました。"});
+    EXPECT_EQ(host.lines, (std::vector<std::string>{"選択データの温度を変更しました。", "選択データの特性値を変更しました。"}));
     EXPECT_EQ(Missing(Lines(SavedText()), Lines(loaded)), std::vector<std::string>{"  temp_density          100 7830"});
 }
 
