@@ -322,6 +322,53 @@ TEST_F(TypedNumbersTest, ABoxLeftByAClickIsTakenByTheNextCommitOrRefusesIt) {
     }
 }
 
+// "--" stands for a number not given in a distribution's parameters: typed there, or standing in a box when
+// the kind is chosen, it is taken, never refused; the content is then not given.
+TEST_F(TypedNumbersTest, NotGivenInADistributionsParametersIsNeverRefused) {
+    const std::string parameters = "母材 Cu 含有量の分布パラメータを変更しました。";
+    struct Case {
+        const char* name;
+        int id;        // typed "--"
+        bool ret;      // then Return
+        const char* kind;  // then chosen ("": none), "--" still standing in the box
+        std::vector<std::string> lines;
+        const char* kept;  // the text the content keeps, incomplete
+    };
+    const Case cases[] = {
+        {"mean", 1034, true, "", {parameters}, "nor -- 0.01"},
+        {"deviation", 1035, true, "", {parameters}, "nor 0.16 --"},
+        {"mean, then a kind", 1034, true, "対数正規分布", {parameters, "対数正規分布を選択しました。"}, "log -- 0.01"},
+        {"deviation typed, a kind chosen", 1035, false, "ワイブル分布", {"ワイブル分布を選択しました。", parameters},
+         "wei 0.16 --"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetCase();
+        ASSERT_TRUE(theApp.InputDocument.LoadInputFile(SampleDataPath("PWRnoEVENT.dat"), 0));
+        const std::string before = SavedText();
+        Select(chemical);
+        host.lines.clear();
+        ui.Clear();
+        Type(chemical, c.id, "--");
+        if (c.ret) Press(chemical, c.id, Qt::Key_Return);
+        if (*c.kind) {
+            ASSERT_EQ(Shown(chemical, c.id), "--");
+            chemical->ControlAs<QComboBox>(1033)->setCurrentText(Q(c.kind));
+            EXPECT_EQ(S(chemical->ControlAs<QComboBox>(1033)->currentText()), c.kind);
+        }
+        EXPECT_EQ(host.lines, c.lines);
+        EXPECT_TRUE(ui.Texts("message").empty());
+        EXPECT_EQ(chemical->EditingControlId, 0);
+        const RandomVariable& content = theApp.InputDocument.materials.base.cu_content;
+        EXPECT_FALSE(content.IsDefined());
+        EXPECT_EQ(content.KeptText, c.kept);
+        EXPECT_EQ(content.GetMaxLimitString("%g"), "0.21");
+        const std::string after = SavedText();
+        EXPECT_EQ(Missing(Lines(before), Lines(after)), std::vector<std::string>{"  cu_content            Normal 0.16 0.01"});
+        EXPECT_EQ(Missing(Lines(after), Lines(before)), std::vector<std::string>{});
+    }
+}
+
 // A case whose fields are no numbers: the pages show each as read, a save writes it back byte for byte
 // while untouched, Escape shows it again, and a typed number replaces it.
 class DamagedFieldsTest : public TypedNumbersTest {
