@@ -101,6 +101,8 @@ int CPostDlgPage::CrackCount() const { return theApp.InputDocument.cracks.Instan
 
 void CPostDlgPage::UpdateControls(int revert) {
     CTemplateDlgPage::UpdateControls(revert);
+    // A refused text stays as typed for correction.
+    if (CommitRefused()) return;
     // The correction settles in one step (with no cracks the crack number rests at 1), so one more
     // refresh shows the corrected values.
     if (EventChosen() && Selections.CorrectCrackAndEfpy(CrackCount())) CTemplateDlgPage::UpdateControls(1);
@@ -210,6 +212,8 @@ void CPostDlgPage::OnCbnSelchangeTime() { OnComboPick(kTimeCombo, Selections.Tim
 void CPostDlgPage::OnBnClickedReport() {
     // The button is disabled otherwise; a report needs results that no run is writing.
     if (!EventChosen()) return;
+    // The report shows what the boxes show: what is typed there is taken first, as Return would take it.
+    if (!CommitTypedText()) return;
     FileDialogRequest request;
     request.open = false;
     request.filter = kReportFilter;

@@ -40,7 +40,8 @@ public:
     void OnCbnSelchangeEvent();
     void OnCbnSelchangePosition();
     void OnCbnSelchangeTime();
-    // Asks where to save the workbook and writes it, on this thread.
+    // Takes what is typed in the boxes (no report while a text is refused), asks where to save the workbook
+    // and writes it.
     void OnBnClickedReport();
 
     // Results present and no analysis running: the lists, the two boxes and the captions are live.

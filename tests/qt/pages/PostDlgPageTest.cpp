@@ -430,6 +430,53 @@ TEST_F(PostPageTest, ACancelledSaveDialogWritesNothing) {
     EXPECT_TRUE(host.lines.empty());
 }
 
+// 報告書作成 takes what is typed in the boxes first, as Return would: a box left by a click included.
+TEST_F(PostPageTest, TheReportButtonTakesTheTypedTextsFirst) {
+    DialogSpyUi ui;
+    SetUi(&ui);
+    Type(1800, "32");
+    QTest::mouseClick(Edit(2104), Qt::LeftButton);
+    Edit(2104)->selectAll();
+    QTest::keyClicks(Edit(2104), "2");
+    // Both pending, red on cyan.
+    for (int id : {1800, 2104}) {
+        EXPECT_EQ(Edit(id)->palette().color(QPalette::Active, QPalette::Text), QColor(255, 0, 0)) << id;
+        EXPECT_EQ(Edit(id)->palette().color(QPalette::Active, QPalette::Base), QColor(0, 255, 255)) << id;
+    }
+    QTest::mouseClick(page->ControlAs<QPushButton>(2100), Qt::LeftButton);
+    SetUi(nullptr);
+    EXPECT_EQ(host.lines, (std::vector<std::string>{"EFPY を変更しました。", "亀裂番号を変更しました。"}));
+    EXPECT_EQ(page->Selections.EvaluationEfpy, 32.0);
+    EXPECT_EQ(page->Selections.CrackNumber, 2);
+    EXPECT_EQ(ui.requests.size(), 1u);  // then the save dialog, cancelled here
+    for (int id : {1800, 2104})
+        EXPECT_EQ(Edit(id)->palette().color(QPalette::Active, QPalette::Base), QColor(255, 255, 255)) << id;
+}
+
+// While a typed text is no number there is no report: the text is named, and every typed box stays as typed.
+TEST_F(PostPageTest, NoReportWhileATypedTextIsRefused) {
+    DialogSpyUi ui;
+    SetUi(&ui);
+    Type(1800, "1,5");
+    QTest::mouseClick(Edit(2104), Qt::LeftButton);
+    Edit(2104)->selectAll();
+    QTest::keyClicks(Edit(2104), "2");
+    QTest::mouseClick(page->ControlAs<QPushButton>(2100), Qt::LeftButton);
+    SetUi(nullptr);
+    const std::string message = "EFPY の数値が不正です：1,5";
+    EXPECT_EQ(host.lines, std::vector<std::string>{message});
+    EXPECT_EQ(ui.Texts("message"), std::vector<std::string>{message});
+    EXPECT_TRUE(ui.requests.empty());
+    EXPECT_EQ(page->Selections.EvaluationEfpy, 48.0);
+    EXPECT_EQ(page->Selections.CrackNumber, 1);
+    EXPECT_EQ(page->EditingControlId, 1800);
+    EXPECT_EQ(QApplication::focusWidget(), Edit(1800));
+    EXPECT_EQ(Edit(1800)->text(), Q("1,5"));
+    EXPECT_EQ(Edit(2104)->text(), Q("2"));
+    for (int id : {1800, 2104})
+        EXPECT_EQ(Edit(id)->palette().color(QPalette::Active, QPalette::Base), QColor(0, 255, 255)) << id;
+}
+
 // The report from the page, on the tests' small run case with the results of a run by vorlik-run.
 class PostPageReport : public ::testing::Test {
 protected:
