@@ -61,10 +61,13 @@ std::string Lower3(const std::string& token) {
 }
 
 std::string OrDashes(const std::string& token) { return token.empty() ? "--" : token; }
+// A token of a text form as a box shows it: "--" (not given) as an empty box.
+std::string GivenToken(const std::string& token) { return token == "--" ? std::string() : token; }
 
 // The exact texts of the values the variable holds for the four boxes; Held says which it holds. A
 // variable left incomplete by a commit holds no parameters (its numbers are those of an older text), but
-// it keeps its limits.
+// it keeps its limits. A Uniform's maximum and minimum are its limits where they are set, otherwise its
+// two parameters: the range it draws from.
 struct ExactValues {
     std::string first, second, maximum, minimum;
     bool firstHeld = false, secondHeld = false, maximumHeld = false, minimumHeld = false;
@@ -98,12 +101,19 @@ ExactValues ExactOf(const RandomVariable* v) {
         }
     }
     const bool distribution = v->Type >= RandomVariableType::Uniform && v->Type <= RandomVariableType::Exponential;
+    const bool uniformRange = v->IsDefined() && v->Type == RandomVariableType::Uniform;
     if (distribution && (v->Flags & RandomVariableFlags::MaxLimitSet)) {
         exact.maximum = ExactNumberText(v->MaxLimit);
+        exact.maximumHeld = true;
+    } else if (uniformRange) {
+        exact.maximum = exact.second;
         exact.maximumHeld = true;
     }
     if (distribution && (v->Flags & RandomVariableFlags::MinLimitSet)) {
         exact.minimum = ExactNumberText(v->MinLimit);
+        exact.minimumHeld = true;
+    } else if (uniformRange) {
+        exact.minimum = exact.first;
         exact.minimumHeld = true;
     }
     return exact;
@@ -323,12 +333,18 @@ DistributionTexts ExchangeDistribution(CTemplateDlgPage& page, int write, int en
         variable ? ShownText(*variable, RandomVariablePart::MinLimit, "") : std::string();
     const std::vector<std::string> tokens = SplitAtBlanks(text);
     const bool whole = !write && page.StoresEdit(Id::Kind);
+    // A Uniform without a limit shows its parameter there: the maximum and minimum boxes hold its range.
+    const bool uniform = Lower3(Token(tokens, 0)) == "uni";
+    const bool maximumOfValue = uniform && maximumShown.empty();
+    const bool minimumOfValue = uniform && minimumShown.empty();
+    const std::string maximumBox = maximumOfValue ? GivenToken(Token(tokens, 2)) : maximumShown;
+    const std::string minimumBox = minimumOfValue ? GivenToken(Token(tokens, 1)) : minimumShown;
     if (write) {
         const bool tableKind = Lower3(Token(tokens, 0)) == "tab";
         page.MarkFileText(Id::First, keptValue && !tableKind);
         page.MarkFileText(Id::Second, keptValue && !tableKind);
-        page.MarkFileText(Id::Maximum, keptMaximum != nullptr);
-        page.MarkFileText(Id::Minimum, keptMinimum != nullptr);
+        page.MarkFileText(Id::Maximum, keptMaximum != nullptr || (maximumOfValue && keptValue));
+        page.MarkFileText(Id::Minimum, keptMinimum != nullptr || (minimumOfValue && keptValue));
     }
 
     DistributionTexts formed;
@@ -340,7 +356,7 @@ DistributionTexts ExchangeDistribution(CTemplateDlgPage& page, int write, int en
         EditTableRows(page, 1, enable, Id::List, 0, 0, page.DistributionTable, selectedRow);
         if (write) {
             ShowDistributionParameters(page, enable, keyword, Token(tokens, 1), Token(tokens, 2));
-            ShowDistributionLimits(page, enable, keyword, maximumShown, minimumShown);
+            ShowDistributionLimits(page, enable, keyword, maximumBox, minimumBox);
             formed.Text = text;
             formed.Maximum = maximumShown;
             formed.Minimum = minimumShown;

@@ -69,6 +69,7 @@ struct DistributionTexts {
 
 // write 1: shows the variable (null: an empty text) in the controls; write 0: forms the texts from the
 // controls. enable: no results exist. The list of a table distribution is kept in page.DistributionTable.
+// A Uniform's maximum and minimum boxes show its range: a limit where it is set, else its parameter.
 DistributionTexts ExchangeDistribution(CTemplateDlgPage& page, int write, int enable, int& selectedRow,
                                        const RandomVariable* variable);
 // Set and the limit setters with the texts formed, when they changed; true when stored.

@@ -11,6 +11,7 @@
 #include "pages/CrackDlgPage.h"
 #include "pages/PlantDlgPage.h"
 #include "platform/RecordingUi.h"
+#include "tests/TestSupport.h"
 
 namespace vorlik::test {
 namespace {
@@ -146,6 +147,49 @@ TEST_F(CrackPageTest, LinesOfTheRadiosTheCommitsAndTheFixPriority) {
     EXPECT_EQ(host.lines, std::vector<std::string>{"固定値優先フラグを変更しました。"});
     EXPECT_EQ(Cracks().weld.fix_priority, 1);
     EXPECT_TRUE(As<QCheckBox>(1603)->isChecked());
+}
+
+// A base crack depth read as Uniform 1 5 without limit lines: the editor shows the range 1 to 5, a maximum
+// typed keeps the minimum, and the case saved and read again shows the same.
+TEST_F(CrackPageTest, AUniformReadWithoutLimitLinesKeepsBothBounds) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    std::string bytes = ReadFile(SampleDataPath("PWRnoEVENT.dat"));
+    const size_t block = bytes.find("begin_crack           base\r\n");
+    ASSERT_NE(block, std::string::npos);
+    const size_t file = bytes.find("  vflaw_file", block);
+    ASSERT_NE(file, std::string::npos);
+    bytes.replace(file, bytes.find("\r\n", file) - file, "  crack_depth           Uniform 1 5");
+    const std::string original = S(folder.filePath("uniform.dat"));
+    WriteFile(original, bytes);
+    ResetCase();
+    ASSERT_TRUE(theApp.InputDocument.LoadInputFile(original, 0));
+    Click(1601);
+    Click(1607);
+    EXPECT_EQ(S(As<QComboBox>(1033)->currentText()), "一様分布");
+    EXPECT_EQ(TextOf(1036), "5");
+    EXPECT_EQ(TextOf(1037), "1");
+    host.lines.clear();
+    Commit(1036, "6");
+    EXPECT_EQ(host.lines, std::vector<std::string>{"母材部内部亀裂の初期亀裂深さの最大値を変更しました。"});
+    EXPECT_EQ(Cracks().base.crack_depth.ToString("%s %g %g"), "Uniform 1 6");
+    EXPECT_EQ(Cracks().base.crack_depth.GetMaxLimitString("%g"), "6");
+    EXPECT_EQ(Cracks().base.crack_depth.GetMinLimitString("%g"), "1");
+
+    const std::string saved = S(folder.filePath("saved.dat"));
+    ASSERT_TRUE(theApp.InputDocument.SaveInputFile(saved));
+    const std::vector<std::string> added = Missing(Lines(ReadFile(saved)), Lines(bytes));
+    EXPECT_EQ(added, (std::vector<std::string>{"  crack_depth           Uniform 1 6", "  maximum_depth         6",
+                                               "  minimum_depth         1"}));
+    ResetCase();
+    ASSERT_TRUE(theApp.InputDocument.LoadInputFile(saved, 0));
+    page->UpdateControls(1);
+    EXPECT_EQ(S(As<QComboBox>(1033)->currentText()), "一様分布");
+    EXPECT_EQ(TextOf(1036), "6");
+    EXPECT_EQ(TextOf(1037), "1");
+    const std::string again = S(folder.filePath("again.dat"));
+    ASSERT_TRUE(theApp.InputDocument.SaveInputFile(again));
+    EXPECT_EQ(ReadFile(again), ReadFile(saved));
 }
 
 TEST_F(CrackPageTest, VflawSetLoadsTheFileAndClearDropsItWithoutLines) {

@@ -319,6 +319,63 @@ TEST_F(DistributionEditorTest, TypedOneBoxAtATimeEachWithReturnKeepsEveryBox) {
     }
 }
 
+// A Uniform's maximum and minimum boxes show the range it draws from, its limits where set, else its two
+// parameters; a bound typed keeps the other.
+TEST_F(DistributionEditorTest, AUniformShowsItsRangeAndABoundTypedKeepsTheOther) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* maximum;  // limits as held
+        const char* minimum;
+        const char* shownMaximum;
+        const char* shownMinimum;
+        int typed;  // box typed into; 0: Return with nothing typed
+        const char* value;
+        const char* stored;
+        const char* storedMaximum;
+        const char* storedMinimum;
+    };
+    const Case cases[] = {
+        {"no limits, maximum typed", "Uniform 1 5", "", "", "5", "1", Id::Maximum, "6", "Uniform 1 6", "6", "1"},
+        {"no limits, minimum typed", "Uniform 1 5", "", "", "5", "1", Id::Minimum, "2", "Uniform 2 5", "5", "2"},
+        {"maximum limit only", "Uniform 1 5", "4", "", "4", "1", Id::Minimum, "2", "Uniform 2 4", "4", "2"},
+        {"minimum limit only", "Uniform 1 5", "", "2", "5", "2", Id::Maximum, "3", "Uniform 2 3", "3", "2"},
+        {"nothing typed", "Uniform 1 5", "", "", "5", "1", 0, "", "Uniform 1 5", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->stores = 0;
+        Show(c.text, c.maximum, c.minimum);
+        EXPECT_EQ(S(Combo()->currentText()), "一様分布");
+        EXPECT_EQ(Text(Id::Maximum), c.shownMaximum);
+        EXPECT_EQ(Text(Id::Minimum), c.shownMinimum);
+        if (c.typed) {
+            Type(c.typed, c.value);
+            Return(c.typed);
+        } else {
+            Edit(Id::Maximum)->setFocus();
+            Return(Id::Maximum);
+        }
+        EXPECT_EQ(page->stores, c.typed ? 1 : 0);
+        EXPECT_EQ(page->variable.ToString(""), c.stored);
+        EXPECT_EQ(page->variable.GetMaxLimitString(""), c.storedMaximum);
+        EXPECT_EQ(page->variable.GetMinLimitString(""), c.storedMinimum);
+        EXPECT_EQ(host.lines.size(), c.typed ? 1u : 0u);
+        page->UpdateControls(1);
+        EXPECT_EQ(Text(Id::Maximum), c.typed ? c.storedMaximum : c.shownMaximum);
+        EXPECT_EQ(Text(Id::Minimum), c.typed ? c.storedMinimum : c.shownMinimum);
+    }
+    // The bound not typed keeps its exact value, not the "%g" text shown.
+    Show("Uniform 0.1234567891 5");
+    EXPECT_EQ(Text(Id::Minimum), "0.123457");
+    Type(Id::Maximum, "6");
+    Return(Id::Maximum);
+    EXPECT_EQ(page->variable.Param1, 0.1234567891);
+    EXPECT_EQ(page->variable.MinLimit, 0.1234567891);
+    EXPECT_EQ(page->variable.Param2, 6.0);
+    EXPECT_EQ(page->variable.MaxLimit, 6.0);
+}
+
 TEST_F(DistributionEditorTest, TableRowsAreDeletedAddedAndClicked) {
     Show("Table 2 0 1 0.4 2 0.6");
     using Rows = std::vector<std::pair<std::string, std::string>>;
