@@ -142,9 +142,9 @@ ResultLayout ExpectedLayout(int nodeCount, const std::vector<std::string>& logLi
             for (int s = 0; s < steps; ++s) {
                 for (int k = 0; k < 6; ++k) field(8 * n);
             }
+            field(24);
+            for (int k = 0; k < 8; ++k) field(400);
         }
-        field(24);
-        for (int k = 0; k < 8; ++k) field(400);
     }
     for (int k = 0; k < 5; ++k) field(8 * n);  // residual stresses
     layout.crackBlock = at;

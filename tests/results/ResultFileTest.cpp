@@ -85,10 +85,10 @@ TEST_F(ResultFileTest, FileHasTheLayoutOfItsCounts) {
     const std::vector<std::string> lines = test::LogLines();
     const test::ResultLayout layout = test::ExpectedLayout(n, lines);
 
-    // Header, per-transient blocks (a block without evaluation times keeps its 3228 bytes of results),
-    // residual stresses, cracks, two material blocks, frequencies, log.
+    // Header, per-transient blocks (a block without evaluation times is its count alone), residual
+    // stresses, cracks, two material blocks, frequencies, log.
     size_t expected = 20;
-    for (int s : test::kStepCounts) expected += 3228 + (s >= 1 ? 8 * n + 8 * s + 48 * n * s : 0);
+    for (int s : test::kStepCounts) expected += s >= 1 ? 3228 + 8 * n + 8 * s + 48 * n * s : 4;
     expected += 40 * n + 4 + 56 * test::kCrackCount + 2 * (4 + 48 * test::kSampleCount) + 3200;
     for (const std::string& line : lines) expected += 4 + line.size();
     expected += 4;
@@ -99,8 +99,8 @@ TEST_F(ResultFileTest, FileHasTheLayoutOfItsCounts) {
     EXPECT_EQ(At<std::uint64_t>(bytes, 8), 4001u);
     EXPECT_EQ(At<std::int32_t>(bytes, 16), HashInputFile(casePath_));
     for (size_t k = 0; k < 3; ++k) EXPECT_EQ(At<std::int32_t>(bytes, layout.stepCountFields[k]), test::kStepCounts[k]);
-    // The block without evaluation times: its count, then the frequency of its transient.
-    EXPECT_EQ(At<double>(bytes, layout.stepCountFields[1] + 4), Doc().events.GetEvent(1)->MeanFrequency);
+    // The block without evaluation times: its count, then at once the next block's.
+    EXPECT_EQ(At<std::int32_t>(bytes, layout.stepCountFields[1] + 4), test::kStepCounts[2]);
     // Node positions of the first block are the x values of the first base-temperature curve.
     EXPECT_EQ(At<double>(bytes, 24 + 8), Doc().events.GetEvent(0)->StepBaseTemperature[0].XValues[1]);
     // The frequency block in file order: mean initiation, mean failure, then 95 % initiation.
@@ -173,18 +173,19 @@ TEST_F(ResultFileTest, ACrackCellIsKeptOnlyWhileAMapIsInUse) {
     EXPECT_EQ(Doc().cracks.Instances[1]->MapEntry, -1);
 }
 
-TEST_F(ResultFileTest, ATransientWithoutTimesKeepsItsResultsUntilCleared) {
-    SaveFilledRun();
-    test::FillRunResults(Doc(), 2);
-    ASSERT_EQ(Load(resultPath_), 1);
-    TransientEvent& event = *Doc().events.GetEvent(1);
+// A transient whose block has no evaluation times holds no run results once loaded: neither those of the
+// case before nor any that were in the document when the file was written.
+void ExpectNoRunResults(const TransientEvent& event) {
     EXPECT_EQ(event.StepCount, 0);
-    EXPECT_EQ(event.MeanFrequency, 2e-6);
-    EXPECT_EQ(event.BaseFailureDepth, 152.0);
-    EXPECT_EQ(event.WeldFailureDepth, 142.0);
-    EXPECT_EQ(event.Cpf999[49], 1e-4 * 2 * 8 + 1e-7 * 49);
-
-    event.ClearEventResults();
+    EXPECT_TRUE(event.StepTimes.empty());
+    for (const std::vector<Curve>* curves : {&event.StepBaseTemperature, &event.StepBaseHoopStress,
+                                             &event.StepBaseAxialStress, &event.StepWeldTemperature,
+                                             &event.StepWeldHoopStress, &event.StepWeldAxialStress}) {
+        EXPECT_TRUE(curves->empty());
+    }
+    for (const auto& group : event.StressFits) {
+        for (const Curve& curve : group) EXPECT_EQ(curve.Count, 0);
+    }
     EXPECT_EQ(event.MeanFrequency, 0.0);
     EXPECT_EQ(event.BaseFailureDepth, 0.0);
     EXPECT_EQ(event.WeldFailureDepth, 0.0);
@@ -194,15 +195,20 @@ TEST_F(ResultFileTest, ATransientWithoutTimesKeepsItsResultsUntilCleared) {
     }
 }
 
+TEST_F(ResultFileTest, ATransientWithoutTimesLoadsWithoutRunResults) {
+    SaveFilledRun();
+    ASSERT_EQ(Doc().events.GetEvent(1)->MeanFrequency, 2e-6);  // held, but not stored
+    test::FillRunResults(Doc(), 2);
+    ASSERT_EQ(Load(resultPath_), 1);
+    ExpectNoRunResults(*Doc().events.GetEvent(1));
+    EXPECT_EQ(Doc().events.GetEvent(2)->MeanFrequency, 3e-6);
+}
+
 TEST_F(ResultFileTest, TheOlderFormatLoads) {
     const std::string saved = SaveFilledRun();
-    const test::ResultLayout layout = test::ExpectedLayout(NodeCount(), test::LogLines());
-    // As saved, except the transient without evaluation times, whose results the older format drops.
-    Doc().events.GetEvent(1)->ClearEventResults();
     const std::string expected = test::ResultSnapshot(Doc());
 
     std::string older = saved;
-    older.erase(layout.stepCountFields[1] + 4, 3224);
     Put(older, 0, 2024.0207);
     test::WriteFile(resultPath_, older);
     test::FillRunResults(Doc(), 2);
