@@ -204,6 +204,49 @@ TEST_F(ResultFileTest, ATransientWithoutTimesLoadsWithoutRunResults) {
     EXPECT_EQ(Doc().events.GetEvent(2)->MeanFrequency, 3e-6);
 }
 
+// The block of a transient without evaluation times, put into the file of a real run in place of its one
+// transient's block, is its count alone in either version: the rest of the run loads as it was, and saving
+// again writes the same bytes. Cut short, the file is refused.
+TEST_F(ResultFileTest, AnEmptyTransientBlockLoadsInEitherVersion) {
+    Doc().events.RemoveEvent(2);
+    Doc().events.RemoveEvent(1);
+    ASSERT_TRUE(Doc().SaveInputFile(casePath_));
+    ASSERT_TRUE(RunAnalysis());
+    ASSERT_GE(Doc().events.GetEvent(0)->StepCount, 1);
+    const std::string empty = test::WithFirstTransientBlockEmpty(test::ReadFile(resultPath_), NodeCount());
+    ASSERT_EQ(At<std::int32_t>(empty, 20), 0);
+    const std::string log = test::ReadFile(logPath_);
+    Doc().events.GetEvent(0)->ClearEventResults();
+    const std::string expected = test::ResultSnapshot(Doc());
+
+    for (double version : {2024.0207, 2024.0208}) {
+        SCOPED_TRACE(version);
+        std::string bytes = empty;
+        Put(bytes, 0, version);
+        test::WriteFile(resultPath_, bytes);
+        test::FillRunResults(Doc(), 2);
+        ui->Clear();
+        ASSERT_EQ(Load(resultPath_), 1);
+        EXPECT_TRUE(ui->Texts("message").empty());
+        ExpectNoRunResults(*Doc().events.GetEvent(0));
+        EXPECT_EQ(test::ResultSnapshot(Doc()), expected);
+        EXPECT_EQ(test::ReadFile(logPath_), log);
+        ASSERT_TRUE(SaveResultFile(Doc(), ""));
+        EXPECT_EQ(test::ReadFile(resultPath_), empty);
+
+        for (size_t cut : {size_t{24}, bytes.size() - 1}) {
+            SCOPED_TRACE(cut);
+            test::WriteFile(resultPath_, bytes.substr(0, cut));
+            test::FillRunResults(Doc(), 2);
+            const std::string before = test::ResultSnapshot(Doc());
+            ui->Clear();
+            EXPECT_EQ(Load(resultPath_), 0);
+            EXPECT_EQ(ui->Texts("message"), std::vector<std::string>{kResultFileDamagedMessage});
+            EXPECT_EQ(test::ResultSnapshot(Doc()), before);
+        }
+    }
+}
+
 TEST_F(ResultFileTest, TheOlderFormatLoads) {
     const std::string saved = SaveFilledRun();
     const std::string expected = test::ResultSnapshot(Doc());
