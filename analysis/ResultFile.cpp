@@ -214,9 +214,10 @@ void WriteEventSteps(BinaryWriter& out, const TransientEvent& event, int nodeCou
 void WriteEventResults(BinaryWriter& out, const TransientEvent& event, int nodeCount) {
     const std::int32_t steps = event.StepCount > 0 ? event.StepCount : 0;
     out.WriteInt32(steps);
-    if (steps >= 1) WriteEventSteps(out, event, nodeCount);
-    // Kept also without evaluation times: the frequency and probabilities of an event belong to the run
-    // whether or not its histories were stored.
+    // A run gives every transient at least the evaluation time 0, so a block without times holds no
+    // results of a run and ends with its count.
+    if (steps < 1) return;
+    WriteEventSteps(out, event, nodeCount);
     out.WriteDouble(event.MeanFrequency);
     out.WriteDouble(event.BaseFailureDepth);
     out.WriteDouble(event.WeldFailureDepth);
@@ -255,15 +256,12 @@ bool ReadEventSteps(TransientEvent& event, BinaryReader& in, int nodeCount) {
     return complete;
 }
 
-bool LoadEventResults(TransientEvent& event, BinaryReader& in, int nodeCount, bool olderFormat) {
+bool LoadEventResults(TransientEvent& event, BinaryReader& in, int nodeCount) {
     std::int32_t steps = 0;
     if (!in.ReadInt32(steps) || steps < 0) return false;
     event.StepCount = steps;
-    if (steps >= 1) {
-        if (!ReadEventSteps(event, in, nodeCount)) return false;
-    } else if (olderFormat) {
-        return true;
-    }
+    if (steps < 1) return true;
+    if (!ReadEventSteps(event, in, nodeCount)) return false;
     if (!in.CanHold(1, kEventTailBytes)) return false;
     in.ReadDouble(event.MeanFrequency);
     in.ReadDouble(event.BaseFailureDepth);
@@ -397,7 +395,6 @@ int LoadResultFile(InputDocument& document, AnalysisResults& results, const std:
         ReportMessage(kResultFileDamagedMessage);
         return 0;
     }
-    const bool olderFormat = version == kOlderResultFileVersion;
     std::uint64_t seed = 0;
     std::int32_t storedHash = 0;
     if (!in.ReadBytes(&seed, sizeof seed) || !in.ReadInt32(storedHash)) {
@@ -425,7 +422,7 @@ int LoadResultFile(InputDocument& document, AnalysisResults& results, const std:
         TransientEvent& loaded = events[static_cast<size_t>(i)];
         loaded.event_name = document.events.GetEvent(i)->event_name;
         WriteConsole("\nLoading Result of " + loaded.event_name + " ...");
-        if (!LoadEventResults(loaded, in, nodeCount, olderFormat)) return refuse(refusal);
+        if (!LoadEventResults(loaded, in, nodeCount)) return refuse(refusal);
     }
 
     WriteConsole("\nLoading Result of Residual Stress ...");

@@ -4,8 +4,10 @@
 // without running it again.
 //
 // Layout: version (double), seed (uint64), input hash (int32); one block per transient of the event
-// list; the node residual stresses; the crack list; the base and weld material samples; the eight yearly
-// frequency arrays; the stored analysis log (length-prefixed lines ended by -1). Nothing follows the log.
+// list (its count of evaluation times, and only when that is at least 1 its node positions, times, node
+// values per time, frequency, failure depths and probabilities); the node residual stresses; the crack
+// list; the base and weld material samples; the eight yearly frequency arrays; the stored analysis log
+// (length-prefixed lines ended by -1). Nothing follows the log.
 #include <cstdint>
 #include <string>
 
@@ -18,8 +20,7 @@ class TransientEvent;
 struct AnalysisResults;
 
 constexpr double kResultFileVersion = 2024.0208;
-// The one older format that still loads. It ends a transient block without evaluation times after the
-// count; the current format always keeps the block's frequency, depths and probability arrays.
+// The one older format that still loads; its layout is the current one.
 constexpr double kOlderResultFileVersion = 2024.0207;
 // The most nodes a case that passes its check can have.
 constexpr int kMaxResultNodes = 100;
@@ -49,7 +50,8 @@ bool SaveResultFile(InputDocument& document, const std::string& path);
 // file goes.
 void RemoveEarlierResult(const std::string& path);
 
-// Whether every number the result file would store is finite, as the loader requires.
+// Whether every number the result file would store is finite, as the loader requires; the results of a
+// transient without evaluation times, which its block does not store, are held to the same rule.
 bool StoredResultsFinite(const InputDocument& document, const AnalysisResults& results);
 
 // The blocks between the header and the stored log.
@@ -67,10 +69,10 @@ int LoadResultFile(InputDocument& document, AnalysisResults& results, const std:
 void WriteEventResults(BinaryWriter& out, const TransientEvent& event, int nodeCount);
 // The step part of a block: node positions, evaluation times, and per time the six groups of node values.
 void WriteEventSteps(BinaryWriter& out, const TransientEvent& event, int nodeCount);
-// Reads one transient block into the run results of event. A block of the older format without
-// evaluation times ends after its count (olderFormat). False when the block is damaged; event is then
-// partly filled and must be dropped.
-bool LoadEventResults(TransientEvent& event, BinaryReader& in, int nodeCount, bool olderFormat);
+// Reads one transient block into the run results of event; a block without evaluation times is its count
+// alone and leaves the rest of event as it was. False when the block is damaged; event is then partly
+// filled and must be dropped.
+bool LoadEventResults(TransientEvent& event, BinaryReader& in, int nodeCount);
 bool ReadEventSteps(TransientEvent& event, BinaryReader& in, int nodeCount);
 
 }  // namespace vorlik

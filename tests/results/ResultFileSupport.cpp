@@ -1,5 +1,6 @@
 #include "tests/results/ResultFileSupport.h"
 
+#include <cstring>
 #include <memory>
 
 #include "analysis/ResultFile.h"
@@ -142,9 +143,9 @@ ResultLayout ExpectedLayout(int nodeCount, const std::vector<std::string>& logLi
             for (int s = 0; s < steps; ++s) {
                 for (int k = 0; k < 6; ++k) field(8 * n);
             }
+            field(24);
+            for (int k = 0; k < 8; ++k) field(400);
         }
-        field(24);
-        for (int k = 0; k < 8; ++k) field(400);
     }
     for (int k = 0; k < 5; ++k) field(8 * n);  // residual stresses
     layout.crackBlock = at;
@@ -168,6 +169,18 @@ ResultLayout ExpectedLayout(int nodeCount, const std::vector<std::string>& logLi
     field(4);
     layout.size = at;
     return layout;
+}
+
+std::string WithFirstTransientBlockEmpty(const std::string& file, int nodeCount) {
+    constexpr size_t header = 20;
+    std::int32_t steps = 0;
+    std::memcpy(&steps, file.data() + header, sizeof steps);
+    const size_t n = static_cast<size_t>(nodeCount);
+    const size_t s = static_cast<size_t>(steps);
+    const size_t block = steps >= 1 ? 4 + 8 * n + 8 * s + 48 * n * s + 24 + 3200 : 4;
+    const std::int32_t empty = 0;
+    return file.substr(0, header) + std::string(reinterpret_cast<const char*>(&empty), sizeof empty) +
+           file.substr(header + block);
 }
 
 }  // namespace vorlik::test

@@ -39,4 +39,8 @@ struct ResultLayout {
 };
 ResultLayout ExpectedLayout(int nodeCount, const std::vector<std::string>& logLines);
 
+// A result file with its first transient block, as the count at its start and nodeCount size it, replaced by
+// the block of a transient without evaluation times.
+std::string WithFirstTransientBlockEmpty(const std::string& file, int nodeCount);
+
 }  // namespace vorlik::test

@@ -85,10 +85,10 @@ TEST_F(ResultFileTest, FileHasTheLayoutOfItsCounts) {
     const std::vector<std::string> lines = test::LogLines();
     const test::ResultLayout layout = test::ExpectedLayout(n, lines);
 
-    // Header, per-transient blocks (a block without evaluation times keeps its 3228 bytes of results),
-    // residual stresses, cracks, two material blocks, frequencies, log.
+    // Header, per-transient blocks (a block without evaluation times is its count alone), residual
+    // stresses, cracks, two material blocks, frequencies, log.
     size_t expected = 20;
-    for (int s : test::kStepCounts) expected += 3228 + (s >= 1 ? 8 * n + 8 * s + 48 * n * s : 0);
+    for (int s : test::kStepCounts) expected += s >= 1 ? 3228 + 8 * n + 8 * s + 48 * n * s : 4;
     expected += 40 * n + 4 + 56 * test::kCrackCount + 2 * (4 + 48 * test::kSampleCount) + 3200;
     for (const std::string& line : lines) expected += 4 + line.size();
     expected += 4;
@@ -99,8 +99,8 @@ TEST_F(ResultFileTest, FileHasTheLayoutOfItsCounts) {
     EXPECT_EQ(At<std::uint64_t>(bytes, 8), 4001u);
     EXPECT_EQ(At<std::int32_t>(bytes, 16), HashInputFile(casePath_));
     for (size_t k = 0; k < 3; ++k) EXPECT_EQ(At<std::int32_t>(bytes, layout.stepCountFields[k]), test::kStepCounts[k]);
-    // The block without evaluation times: its count, then the frequency of its transient.
-    EXPECT_EQ(At<double>(bytes, layout.stepCountFields[1] + 4), Doc().events.GetEvent(1)->MeanFrequency);
+    // The block without evaluation times: its count, then at once the next block's.
+    EXPECT_EQ(At<std::int32_t>(bytes, layout.stepCountFields[1] + 4), test::kStepCounts[2]);
     // Node positions of the first block are the x values of the first base-temperature curve.
     EXPECT_EQ(At<double>(bytes, 24 + 8), Doc().events.GetEvent(0)->StepBaseTemperature[0].XValues[1]);
     // The frequency block in file order: mean initiation, mean failure, then 95 % initiation.
@@ -173,18 +173,19 @@ TEST_F(ResultFileTest, ACrackCellIsKeptOnlyWhileAMapIsInUse) {
     EXPECT_EQ(Doc().cracks.Instances[1]->MapEntry, -1);
 }
 
-TEST_F(ResultFileTest, ATransientWithoutTimesKeepsItsResultsUntilCleared) {
-    SaveFilledRun();
-    test::FillRunResults(Doc(), 2);
-    ASSERT_EQ(Load(resultPath_), 1);
-    TransientEvent& event = *Doc().events.GetEvent(1);
+// A transient whose block has no evaluation times holds no run results once loaded: neither those of the
+// case before nor any that were in the document when the file was written.
+void ExpectNoRunResults(const TransientEvent& event) {
     EXPECT_EQ(event.StepCount, 0);
-    EXPECT_EQ(event.MeanFrequency, 2e-6);
-    EXPECT_EQ(event.BaseFailureDepth, 152.0);
-    EXPECT_EQ(event.WeldFailureDepth, 142.0);
-    EXPECT_EQ(event.Cpf999[49], 1e-4 * 2 * 8 + 1e-7 * 49);
-
-    event.ClearEventResults();
+    EXPECT_TRUE(event.StepTimes.empty());
+    for (const std::vector<Curve>* curves : {&event.StepBaseTemperature, &event.StepBaseHoopStress,
+                                             &event.StepBaseAxialStress, &event.StepWeldTemperature,
+                                             &event.StepWeldHoopStress, &event.StepWeldAxialStress}) {
+        EXPECT_TRUE(curves->empty());
+    }
+    for (const auto& group : event.StressFits) {
+        for (const Curve& curve : group) EXPECT_EQ(curve.Count, 0);
+    }
     EXPECT_EQ(event.MeanFrequency, 0.0);
     EXPECT_EQ(event.BaseFailureDepth, 0.0);
     EXPECT_EQ(event.WeldFailureDepth, 0.0);
@@ -194,15 +195,63 @@ TEST_F(ResultFileTest, ATransientWithoutTimesKeepsItsResultsUntilCleared) {
     }
 }
 
+TEST_F(ResultFileTest, ATransientWithoutTimesLoadsWithoutRunResults) {
+    SaveFilledRun();
+    ASSERT_EQ(Doc().events.GetEvent(1)->MeanFrequency, 2e-6);  // held, but not stored
+    test::FillRunResults(Doc(), 2);
+    ASSERT_EQ(Load(resultPath_), 1);
+    ExpectNoRunResults(*Doc().events.GetEvent(1));
+    EXPECT_EQ(Doc().events.GetEvent(2)->MeanFrequency, 3e-6);
+}
+
+// The block of a transient without evaluation times, put into the file of a real run in place of its one
+// transient's block, is its count alone in either version: the rest of the run loads as it was, and saving
+// again writes the same bytes. Cut short, the file is refused.
+TEST_F(ResultFileTest, AnEmptyTransientBlockLoadsInEitherVersion) {
+    Doc().events.RemoveEvent(2);
+    Doc().events.RemoveEvent(1);
+    ASSERT_TRUE(Doc().SaveInputFile(casePath_));
+    ASSERT_TRUE(RunAnalysis());
+    ASSERT_GE(Doc().events.GetEvent(0)->StepCount, 1);
+    const std::string empty = test::WithFirstTransientBlockEmpty(test::ReadFile(resultPath_), NodeCount());
+    ASSERT_EQ(At<std::int32_t>(empty, 20), 0);
+    const std::string log = test::ReadFile(logPath_);
+    Doc().events.GetEvent(0)->ClearEventResults();
+    const std::string expected = test::ResultSnapshot(Doc());
+
+    for (double version : {2024.0207, 2024.0208}) {
+        SCOPED_TRACE(version);
+        std::string bytes = empty;
+        Put(bytes, 0, version);
+        test::WriteFile(resultPath_, bytes);
+        test::FillRunResults(Doc(), 2);
+        ui->Clear();
+        ASSERT_EQ(Load(resultPath_), 1);
+        EXPECT_TRUE(ui->Texts("message").empty());
+        ExpectNoRunResults(*Doc().events.GetEvent(0));
+        EXPECT_EQ(test::ResultSnapshot(Doc()), expected);
+        EXPECT_EQ(test::ReadFile(logPath_), log);
+        ASSERT_TRUE(SaveResultFile(Doc(), ""));
+        EXPECT_EQ(test::ReadFile(resultPath_), empty);
+
+        for (size_t cut : {size_t{24}, bytes.size() - 1}) {
+            SCOPED_TRACE(cut);
+            test::WriteFile(resultPath_, bytes.substr(0, cut));
+            test::FillRunResults(Doc(), 2);
+            const std::string before = test::ResultSnapshot(Doc());
+            ui->Clear();
+            EXPECT_EQ(Load(resultPath_), 0);
+            EXPECT_EQ(ui->Texts("message"), std::vector<std::string>{kResultFileDamagedMessage});
+            EXPECT_EQ(test::ResultSnapshot(Doc()), before);
+        }
+    }
+}
+
 TEST_F(ResultFileTest, TheOlderFormatLoads) {
     const std::string saved = SaveFilledRun();
-    const test::ResultLayout layout = test::ExpectedLayout(NodeCount(), test::LogLines());
-    // As saved, except the transient without evaluation times, whose results the older format drops.
-    Doc().events.GetEvent(1)->ClearEventResults();
     const std::string expected = test::ResultSnapshot(Doc());
 
     std::string older = saved;
-    older.erase(layout.stepCountFields[1] + 4, 3224);
     Put(older, 0, 2024.0207);
     test::WriteFile(resultPath_, older);
     test::FillRunResults(Doc(), 2);

@@ -107,7 +107,7 @@ TEST(MaterialSampleResults, ImpossibleCountsAreRefusedBeforeAnythingIsSized) {
     }
 }
 
-TEST(EventResults, ABlockWithoutTimesKeepsItsResultsInTheCurrentFormatOnly) {
+TEST(EventResults, ABlockWithoutTimesIsItsCountAlone) {
     TransientEvent event;
     event.MeanFrequency = 3e-7;
     event.BaseFailureDepth = 190.0;
@@ -115,22 +115,16 @@ TEST(EventResults, ABlockWithoutTimesKeepsItsResultsInTheCurrentFormatOnly) {
     event.Cpf999[48] = 0.25;
     BinaryWriter out;
     WriteEventResults(out, event, 56);
-    ASSERT_EQ(out.Size(), 4u + 24u + 3200u);
+    ASSERT_EQ(out.Bytes(), std::string(4, '\0'));
+    out.WriteInt32(7);  // what follows the block
 
     TransientEvent loaded;
     BinaryReader in(out.Bytes());
-    ASSERT_TRUE(LoadEventResults(loaded, in, 56, false));
-    EXPECT_EQ(in.Remaining(), 0u);
+    ASSERT_TRUE(LoadEventResults(loaded, in, 56));
+    EXPECT_EQ(in.Remaining(), 4u);
     EXPECT_EQ(loaded.StepCount, 0);
-    EXPECT_EQ(loaded.MeanFrequency, 3e-7);
-    EXPECT_EQ(loaded.WeldFailureDepth, 185.0);
-    EXPECT_EQ(loaded.Cpf999[48], 0.25);
-
-    TransientEvent older;
-    BinaryReader olderIn(out.Bytes());
-    ASSERT_TRUE(LoadEventResults(older, olderIn, 56, true));
-    EXPECT_EQ(olderIn.Remaining(), 24u + 3200u);
-    EXPECT_EQ(older.MeanFrequency, 0.0);
+    EXPECT_EQ(loaded.MeanFrequency, 0.0);
+    EXPECT_EQ(loaded.Cpf999[48], 0.0);
 }
 
 TEST(EventResults, StepCountsTheBytesCannotHoldAreRefused) {
@@ -141,7 +135,7 @@ TEST(EventResults, StepCountsTheBytesCannotHoldAreRefused) {
         out.WriteZeros(3000);  // less than one evaluation time of 56 nodes takes
         TransientEvent event;
         BinaryReader in(out.Bytes());
-        EXPECT_FALSE(LoadEventResults(event, in, 56, false));
+        EXPECT_FALSE(LoadEventResults(event, in, 56));
         EXPECT_TRUE(event.StepTimes.empty());
         EXPECT_TRUE(event.StepBaseTemperature.empty());
     }
