@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "core/VorlikApp.h"
-#include "platform/NumberText.h"
 #include "platform/RecordingUi.h"
 #include "report/MakeReport.h"
 #include "tests/TestSupport.h"
@@ -233,17 +232,13 @@ TEST_F(MakeReportTest, TheCommandLogsHowTheReportEnded) {
     EXPECT_EQ(test::ReadFile(folder_.File("report.xlsx")), "old bytes");
 }
 
-// The command's last line follows the notes of a cut report: here the frequency table of an event, 20,000
-// values in a row, runs 3,619 columns past the grid.
+// The command's last line follows the notes of a cut report: here of an event frequency table too wide for
+// its sheet.
 TEST_F(MakeReportTest, TheCommandLogsTheNotesOfACutReportBeforeItsLastLine) {
-    std::string table = "Table 20000 0";
-    for (int i = 1; i <= 20000; ++i) table += CFormat(" %g 0.00005", 1e-6 * i / 20000);
     RandomVariable& frequency = theApp.InputDocument.events.GetEvent(0)->event_frequency;
     frequency.Reset(RandomVariableType::Table);
-    ASSERT_EQ(frequency.Set(table), 0);
-    const std::string note =
-        "警告：シート「過渡事象発生頻度」は表計算の列数の上限（16,384列、XFD列まで）を超えたため、XFE列以降の3,619列を"
-        "出力しませんでした。";
+    ASSERT_EQ(frequency.Set(test::WideFrequencyTable()), 0);
+    const std::string note = test::kWideFrequencyNote;
     std::vector<GridCut> cuts;
     testing::internal::CaptureStdout();
     EXPECT_TRUE(CreateReport(folder_.File("cut"), selections_, theApp, &cuts));

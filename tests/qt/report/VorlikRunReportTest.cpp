@@ -6,7 +6,6 @@
 #include "analysis/ResultFile.h"
 #include "model/InputDocument.h"
 #include "platform/FileIO.h"
-#include "platform/NumberText.h"
 #include "platform/RecordingUi.h"
 #include "tests/TestSupport.h"
 #include "tests/qt/report/ReportTestSupport.h"
@@ -231,24 +230,18 @@ TEST(VorlikRunUnwritableLog, TheReportIsWrittenAndTheRunnerEndsWithExit1) {
     EXPECT_TRUE(fs::is_directory(log));
 }
 
-// A report with a sheet cut at the grid (an event frequency table of 20,000 values in a row runs 3,619
-// columns past it): the workbook is written, the note printed, and the runner ends with exit 1.
+// A report with a sheet cut at the grid (an event frequency table too wide for its sheet): the workbook is
+// written, the note printed, and the runner ends with exit 1.
 TEST(VorlikRunCutReport, TheWorkbookIsWrittenTheNotePrintedAndTheRunnerEndsWithExit1) {
     if (!FileExists(RunnerPath())) GTEST_SKIP() << "vorlik-run is not built";
     test::ScratchFolder folder;
-    std::string table = "Table 20000 0";
-    for (int i = 1; i <= 20000; ++i) table += CFormat(" %g 0.00005", 1e-6 * i / 20000);
-    std::string text = test::ReadFile(test::DataPath("analysis/pwr_run.dat"));
-    const std::string fixed = "event_frequency     Fixed 1e-06";
-    ASSERT_NE(text.find(fixed), std::string::npos);
-    text.replace(text.find(fixed), fixed.size(), "event_frequency     " + table);
+    const std::string text = test::RunCaseWithWideFrequency();
+    ASSERT_FALSE(text.empty());
     test::WriteFile(folder.File("case.dat"), text);
     const test::ProcessOutcome run =
         test::RunProcess(RunnerPath(), {"--report", "cut.xlsx", "case.dat"}, folder.Path().string());
     EXPECT_EQ(run.status, 1);
-    const std::string note =
-        "警告：シート「過渡事象発生頻度」は表計算の列数の上限（16,384列、XFD列まで）を超えたため、XFE列以降の3,619列を"
-        "出力しませんでした。\n";
+    const std::string note = std::string(test::kWideFrequencyNote) + "\n";
     const std::string tail = "解析ログの出力...\n" + note;
     ASSERT_GE(run.out.size(), tail.size());
     EXPECT_EQ(run.out.substr(run.out.size() - tail.size()), tail);
