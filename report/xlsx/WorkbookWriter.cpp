@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/FileIO.h"
@@ -548,7 +549,8 @@ void SheetPart::OpenRowForCell() {
 
 void SheetPart::NextRow() {
     OpenRowForCell();
-    SkipToRow(rows_ + 1);
+    // Past the grid a row costs nothing; a writer that never stops must still not overflow the count.
+    if (rows_ < std::numeric_limits<int>::max()) SkipToRow(rows_ + 1);
 }
 
 void SheetPart::SkipToRow(int row) {
