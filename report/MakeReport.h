@@ -73,18 +73,28 @@ std::span<const ReportStep> ReportSteps();
 
 // Writes the workbook of the case and its results to target (a path ending in .xlsx). Console lines go
 // to standard output. False when the report could not be made: the failure has been reported through
-// Ui(), and target keeps whatever it held before.
+// Ui(), and target keeps whatever it held before. A workbook with sheets cut at the edge of the grid is
+// written, and then each cut is told (GridCutNotes) on the console, in the change log and in one message;
+// cuts, when given, receives them.
 bool MakeReport(const std::string& target, ReportSelections& selections);
 bool MakeReport(const std::string& target, ReportSelections& selections, CVORLIKApp& app,
-                std::span<const ReportStep> steps);
+                std::span<const ReportStep> steps, std::vector<GridCut>* cuts = nullptr);
 
 // The report command after the user chose chosenPath: change-log line at the start, ".xlsx" added where
 // needed, the report, and a change-log line that tells how it ended. Returns MakeReport's answer.
 bool CreateReport(const std::string& chosenPath, ReportSelections& selections);
-bool CreateReport(const std::string& chosenPath, ReportSelections& selections, CVORLIKApp& app);
+bool CreateReport(const std::string& chosenPath, ReportSelections& selections, CVORLIKApp& app,
+                  std::vector<GridCut>* cuts = nullptr);
 
 extern const char kReportStartedLine[];
 extern const char kReportFinishedLine[];
 extern const char kReportFailedLine[];
+
+// What a cut sheet lost, with its name and the count of rows or columns past the grid (digits grouped by
+// thousands) filled in.
+extern const char kRowsCutNote[];
+extern const char kColumnsCutNote[];
+// The notes of the cuts in sheet order: per sheet the rows' note, then the columns'.
+std::vector<std::string> GridCutNotes(const std::vector<GridCut>& cuts);
 
 }  // namespace vorlik

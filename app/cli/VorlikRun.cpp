@@ -23,7 +23,8 @@
 // on without it), the run stopped (a draw that missed its limits on every attempt stops it without a result
 // file), or it reported a fatal message (what it wrote is kept);
 // 2 the case did not pass its check (the check's message is printed); 64 wrong arguments, or an event,
-// time step, wall node, crack or EFPY that the results do not have. A report that could not be written: 1.
+// time step, wall node, crack or EFPY that the results do not have. A report that could not be written, or
+// was written with a sheet cut at the edge of the spreadsheet grid (the note names it): 1.
 #include <QGuiApplication>
 
 #include <atomic>
@@ -278,7 +279,11 @@ int WriteReport(const Arguments& args, InputDocument& document, int argc, char**
     // Pictures are drawn offscreen: no display is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication gui(argc, argv);
-    return CreateReport(args.reportPath, selections) ? 0 : kExitRunFailed;
+    std::vector<GridCut> cuts;
+    if (!CreateReport(args.reportPath, selections, theApp, &cuts)) return kExitRunFailed;
+    // The notes are printed; a batch must not take a workbook that lacks part of a sheet for a complete one.
+    if (!cuts.empty()) return Fail("the report was cut at the edge of the spreadsheet grid", kExitRunFailed);
+    return 0;
 }
 
 // Loads one file of the command line; false (with the reason on standard error) when it could not be read,

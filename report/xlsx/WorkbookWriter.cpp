@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/FileIO.h"
@@ -135,28 +136,47 @@ std::string AnchorCell(int column, int row) {
                    column, kAnchorOffset, row, kAnchorOffset);
 }
 
+// A cell reference such as "$A$3" or "B12" (1-based column and row); false for any other text. Columns and
+// rows past the grid are read as they are, up to six letters and ten digits.
+bool ParseCell(const std::string& text, long long& column, long long& row) {
+    size_t i = 0;
+    if (i < text.size() && text[i] == '$') ++i;
+    const size_t letters = i;
+    column = 0;
+    while (i < text.size() && text[i] >= 'A' && text[i] <= 'Z') column = column * 26 + (text[i++] - 'A' + 1);
+    if (i == letters || i - letters > 6) return false;
+    if (i < text.size() && text[i] == '$') ++i;
+    const size_t digits = i;
+    row = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) row = row * 10 + (text[i++] - '0');
+    return i > digits && i - digits <= 10 && i == text.size();
+}
+
+bool InsideGrid(long long column, long long row) {
+    return column >= 1 && column <= kGridColumns && row >= 1 && row <= kGridRows;
+}
+
 // The corners of a range such as "$A$3:$A$51" (1-based); false for any other text.
 struct CellRange {
-    long fromColumn = 0, fromRow = 0, toColumn = 0, toRow = 0;
+    long long fromColumn = 0, fromRow = 0, toColumn = 0, toRow = 0;
 };
 bool ParseRange(const std::string& range, CellRange& out) {
-    const auto cell = [](const std::string& text, long& column, long& row) {
-        size_t i = 0;
-        if (i < text.size() && text[i] == '$') ++i;
-        const size_t letters = i;
-        column = 0;
-        while (i < text.size() && text[i] >= 'A' && text[i] <= 'Z') column = column * 26 + (text[i++] - 'A' + 1);
-        if (i == letters || i - letters > 3) return false;
-        if (i < text.size() && text[i] == '$') ++i;
-        const size_t digits = i;
-        row = 0;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) row = row * 10 + (text[i++] - '0');
-        return i > digits && i - digits <= 7 && i == text.size();
-    };
     const size_t colon = range.find(':');
     if (colon == std::string::npos) return false;
-    return cell(range.substr(0, colon), out.fromColumn, out.fromRow) &&
-           cell(range.substr(colon + 1), out.toColumn, out.toRow);
+    return ParseCell(range.substr(0, colon), out.fromColumn, out.fromRow) &&
+           ParseCell(range.substr(colon + 1), out.toColumn, out.toRow);
+}
+
+// A range cut at the edge of the grid: false when it begins past it; a range of another form stays as it is.
+bool ClipToGrid(std::string& range) {
+    CellRange r;
+    if (!ParseRange(range, r)) return true;
+    if (!InsideGrid(r.fromColumn, r.fromRow)) return false;
+    if (r.toColumn <= kGridColumns && r.toRow <= kGridRows) return true;
+    const int column = static_cast<int>(std::min<long long>(r.toColumn, kGridColumns));
+    const int row = static_cast<int>(std::min<long long>(r.toRow, kGridRows));
+    range = range.substr(0, range.find(':') + 1) + "$" + ColumnName(column) + "$" + std::to_string(row);
+    return true;
 }
 
 // A range whose end lies before its start holds no cell; a spreadsheet program reads it as the cells between
@@ -171,9 +191,9 @@ bool IsReversedRange(const std::string& range) {
 bool DrawsAPoint(const NumberCells& numbers, const std::string& xRange, const std::string& yRange) {
     CellRange x, y;
     if (!ParseRange(xRange, x) || !ParseRange(yRange, y)) return true;
-    const long xWidth = x.toColumn - x.fromColumn + 1, yWidth = y.toColumn - y.fromColumn + 1;
-    const long count = std::min(xWidth * (x.toRow - x.fromRow + 1), yWidth * (y.toRow - y.fromRow + 1));
-    for (long k = 0; k < count; ++k) {
+    const long long xWidth = x.toColumn - x.fromColumn + 1, yWidth = y.toColumn - y.fromColumn + 1;
+    const long long count = std::min(xWidth * (x.toRow - x.fromRow + 1), yWidth * (y.toRow - y.fromRow + 1));
+    for (long long k = 0; k < count; ++k) {
         // Rows only grow along a range: past the last row with a number, no later position has one.
         if (x.fromRow + k / xWidth > numbers.LastRow() || y.fromRow + k / yWidth > numbers.LastRow()) break;
         if (numbers.Has(static_cast<int>(x.fromColumn + k % xWidth), static_cast<int>(x.fromRow + k / xWidth)) &&
@@ -374,7 +394,11 @@ ChartPart::ChartPart(int number, RichText title, std::string sheetName)
 void ChartPart::AddSeries(const std::string& nameReference, const std::string& xRange, const std::string& yRange,
                           int index, const std::string& sheetName) {
     if (IsReversedRange(xRange) || IsReversedRange(yRange)) return;
-    series_.push_back({nameReference, xRange, yRange, sheetName.empty() ? sheetName_ : sheetName, index});
+    long long column = 0, row = 0;
+    if (ParseCell(nameReference, column, row) && !InsideGrid(column, row)) return;
+    std::string x = xRange, y = yRange;
+    if (!ClipToGrid(x) || !ClipToGrid(y)) return;
+    series_.push_back({nameReference, x, y, sheetName.empty() ? sheetName_ : sheetName, index});
 }
 
 SeriesLook SeriesLookOf(int index) {
@@ -503,13 +527,21 @@ bool NumberCells::Has(int column, int row) const {
 SheetPart::SheetPart(int number, std::string name, int headerRows)
     : number_(number), name_(std::move(name)), headerRows_(headerRows) {}
 
+void SheetPart::BeginRowElement() {
+    if (rows_ > kGridRows) return;
+    rowText_ = std::to_string(rows_);
+    data_ += "<row r=\"";
+    data_ += rowText_;
+    data_ += '"';
+    rowAttributes_ = data_.size();
+    data_ += '>';
+    rowElementOpen_ = true;
+}
+
 void SheetPart::OpenRowForCell() {
     if (!rowOpen_) {
         if (rows_ == 0) rows_ = 1;
-        rowText_ = std::to_string(rows_);
-        data_ += "<row r=\"" + rowText_ + "\"";
-        rowAttributes_ = data_.size();
-        data_ += '>';
+        BeginRowElement();
         rowOpen_ = true;
         column_ = 0;
     }
@@ -517,22 +549,46 @@ void SheetPart::OpenRowForCell() {
 
 void SheetPart::NextRow() {
     OpenRowForCell();
-    ++rows_;
-    rowText_ = std::to_string(rows_);
-    data_ += "</row><row r=\"" + rowText_ + "\"";
-    rowAttributes_ = data_.size();
-    data_ += '>';
+    // Past the grid a row costs nothing; a writer that never stops must still not overflow the count.
+    if (rows_ < std::numeric_limits<int>::max()) SkipToRow(rows_ + 1);
+}
+
+void SheetPart::SkipToRow(int row) {
+    OpenRowForCell();
+    if (row <= rows_) return;
+    if (rowElementOpen_) {
+        data_ += "</row>";
+        rowElementOpen_ = false;
+    }
+    rows_ = row;
+    BeginRowElement();
     column_ = 0;
 }
 
 void SheetPart::SetRowHeight(double points) {
     OpenRowForCell();
+    if (!rowElementOpen_) return;
     data_.insert(rowAttributes_, " ht=\"" + FormatExact(points) + "\" customHeight=\"1\"");
 }
 
-void SheetPart::OpenCell(int style) {
+void SheetPart::LeaveOut(long long row, long long column) {
+    lastRowLeftOut_ = std::max(lastRowLeftOut_, row);
+    lastColumnLeftOut_ = std::max(lastColumnLeftOut_, column);
+}
+
+GridCut SheetPart::Cut() const {
+    return {name_, std::max(0LL, lastRowLeftOut_ - kGridRows), std::max(0LL, lastColumnLeftOut_ - kGridColumns),
+            cellsLeftOut_, objectsLeftOut_};
+}
+
+bool SheetPart::OpenCell(int style) {
     OpenRowForCell();
     ++column_;
+    if (!rowElementOpen_ || column_ > kGridColumns) {
+        ++cellsLeftOut_;
+        LeaveOut(rows_, column_);
+        return false;
+    }
     if (static_cast<size_t>(column_) > columnNames_.size()) columnNames_.push_back(ColumnName(column_));
     data_ += "<c r=\"";
     data_ += columnNames_[static_cast<size_t>(column_) - 1];
@@ -540,12 +596,13 @@ void SheetPart::OpenCell(int style) {
     data_ += "\" s=\"";
     data_ += std::to_string(style);
     data_ += '"';
+    return true;
 }
 
 void SheetPart::WriteCell(int style, const std::string& text, int isText) {
     if (isText == 0) {
         if (IsFiniteNumberText(text)) {
-            OpenCell(style);
+            if (!OpenCell(style)) return;
             MarkNumber();
             data_ += "><v>" + text + "</v></c>";
             return;
@@ -568,13 +625,14 @@ void SheetPart::WriteCell(int style, const std::string& text, int isText) {
             return;
         }
     }
-    OpenCell(style);
+    if (!OpenCell(style)) return;
     data_ += HasEdgeBlank(text) ? " t=\"inlineStr\"><is><r><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><r><t>";
     AppendEscaped(data_, text);
     data_ += "</t></r></is></c>";
 }
 
 void SheetPart::WriteText(int style, const RichText& text) {
+    if (!OpenCell(style)) return;
     // The cell limit holds for all runs together; runs past it are dropped.
     RichText kept;
     size_t budget = CellTextLimit;
@@ -585,7 +643,6 @@ void SheetPart::WriteText(int style, const RichText& text) {
         else kept.Append(run.text.substr(0, head));
         if (head < run.text.size()) break;
     }
-    OpenCell(style);
     data_ += " t=\"inlineStr\"><is>" + CellRuns(kept) + "</is></c>";
 }
 
@@ -594,23 +651,24 @@ void SheetPart::WriteNumber(int style, double value) {
         WriteEmpty(style);
         return;
     }
-    OpenCell(style);
+    if (!OpenCell(style)) return;
     MarkNumber();
     data_ += "><v>" + FormatExact(value) + "</v></c>";
 }
 
 void SheetPart::WriteEmpty(int style) {
-    OpenCell(style);
+    if (!OpenCell(style)) return;
     data_ += "/>";
 }
 
 void SheetPart::WriteFormulaCell(const std::string& formula) {
-    OpenCell(Boxed);
+    if (!OpenCell(Boxed)) return;
     MarkNumber();  // what it computes may be a number
     data_ += "><f>" + EscapeXml(formula) + "</f></c>";
 }
 
 void SheetPart::SetColumnWidth(int first, int last, int width) {
+    last = std::min(last, kGridColumns);
     if (first < 1 || last < first) return;
     columns_ += CFormat("<col min=\"%d\" max=\"%d\" width=\"%d\" bestFit=\"1\" customWidth=\"1\"/>", first, last,
                         width);
@@ -623,14 +681,25 @@ bool SheetPart::MergeCells(const std::string& range) {
     const auto isCell = [](const std::string& cell) {
         size_t i = 0;
         while (i < cell.size() && cell[i] >= 'A' && cell[i] <= 'Z') ++i;
-        if (i == 0 || i > 3 || i == cell.size() || cell[i] == '0') return false;
+        if (i == 0 || i > 3 || i == cell.size() || cell[i] == '0' || cell.size() - i > 10) return false;
         for (size_t j = i; j < cell.size(); ++j)
             if (!std::isdigit(static_cast<unsigned char>(cell[j]))) return false;
         return true;
     };
     const std::string from = range.substr(0, colon), to = range.substr(colon + 1);
     if (!isCell(from) || !isCell(to) || from == to) return false;
-    merges_ += "<mergeCell ref=\"" + range + "\"/>";
+    long long fromColumn = 0, fromRow = 0, toColumn = 0, toRow = 0;
+    ParseCell(from, fromColumn, fromRow);
+    ParseCell(to, toColumn, toRow);
+    if (!InsideGrid(fromColumn, fromRow)) return false;
+    if (toColumn <= kGridColumns && toRow <= kGridRows) {
+        merges_ += "<mergeCell ref=\"" + range + "\"/>";
+        return true;
+    }
+    toColumn = std::min<long long>(toColumn, kGridColumns);
+    toRow = std::min<long long>(toRow, kGridRows);
+    if (toColumn == fromColumn && toRow == fromRow) return false;
+    merges_ += "<mergeCell ref=\"" + from + ":" + ColumnName(static_cast<int>(toColumn)) + std::to_string(toRow) + "\"/>";
     return true;
 }
 
@@ -645,10 +714,10 @@ std::string SheetPart::Xml(bool hasDrawing) const {
     }
     if (!columns_.empty()) head += "<cols>" + columns_ + "</cols>";
     std::string tail;
-    if (rows_ == 0) head += "<sheetData/>";
+    if (data_.empty()) head += "<sheetData/>";
     else {
         head += "<sheetData>";
-        tail = "</row></sheetData>";
+        tail = rowElementOpen_ ? "</row></sheetData>" : "</sheetData>";
     }
     if (!merges_.empty()) tail += "<mergeCells>" + merges_ + "</mergeCells>";
     if (hasDrawing) tail += CFormat("<drawing r:id=\"rId%d\"/>", number_);
@@ -696,6 +765,11 @@ WorkbookWriter::Drawing& WorkbookWriter::CurrentDrawing() {
 }
 
 int WorkbookWriter::AddPicture(int column, int row, int widthPx, int heightPx) {
+    if (sheet_ && (column >= kGridColumns || row >= kGridRows)) {
+        ++sheet_->objectsLeftOut_;
+        sheet_->LeaveOut(row + 1LL, column + 1LL);
+        return 0;
+    }
     Drawing& drawing = CurrentDrawing();
     const int k = ++objectCount_;
     drawing.anchors += "<xdr:oneCellAnchor><xdr:from>" + AnchorCell(column, row) + "</xdr:from>" +
@@ -720,6 +794,14 @@ void WorkbookWriter::SetPicture(int objectNumber, std::string pngBytes) {
 }
 
 ChartPart& WorkbookWriter::AddChart(int fromColumn, int fromRow, int toColumn, int toRow, const RichText& title) {
+    if (sheet_ && (fromColumn >= kGridColumns || fromRow >= kGridRows)) {
+        ++sheet_->objectsLeftOut_;
+        sheet_->LeaveOut(fromRow + 1LL, fromColumn + 1LL);
+        unplacedCharts_.emplace_back(new ChartPart(0, title, sheet_->Name()));
+        return *unplacedCharts_.back();
+    }
+    toColumn = std::min(toColumn, kGridColumns - 1);
+    toRow = std::min(toRow, kGridRows - 1);
     Drawing& drawing = CurrentDrawing();
     const int k = ++objectCount_;
     drawing.anchors += "<xdr:twoCellAnchor><xdr:from>" + AnchorCell(fromColumn, fromRow) + "</xdr:from><xdr:to>" +
@@ -766,6 +848,8 @@ void WorkbookWriter::CloseSheet() {
         }
     }
     drawing_.reset();
+    unplacedCharts_.clear();
+    if (sheet_->IsCut()) cuts_.push_back(sheet_->Cut());
     sheetNumbers_.emplace_back(sheet_->Name(), std::move(sheet_->numbers_));
     sheet_.reset();
 }

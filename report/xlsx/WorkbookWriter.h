@@ -6,6 +6,9 @@
 // next row); optionally MergeCells; optionally pictures (AddPicture, then SetPicture with the PNG bytes) and
 // charts (AddChart, AddSeries per series, WriteAxes); CloseSheet. Then Finish. Every row and cell carries its
 // reference (r="3", r="B3"): some spreadsheet programs place no cell without one.
+//
+// Nothing is written past the spreadsheet grid: a cell, merged range, picture or chart that would stand there
+// is left out (a range reaching past it is cut at its edge) and the sheet is recorded as cut (Cuts).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +18,19 @@
 #include "random/CellSink.h"
 
 namespace vorlik {
+
+// The spreadsheet grid: no spreadsheet program keeps a cell past row 1,048,576 or column 16,384 (XFD).
+constexpr int kGridRows = 1048576;
+constexpr int kGridColumns = 16384;
+
+// What a sheet left out at the edge of the grid; the rest of the sheet is written.
+struct GridCut {
+    std::string sheet;
+    long long rowsLeftOut = 0;     // rows past kGridRows, up to the last one that held something
+    long long columnsLeftOut = 0;  // columns past kGridColumns, up to the last one that held something
+    long long cellsLeftOut = 0;
+    long long objectsLeftOut = 0;  // pictures and charts anchored past the grid
+};
 
 // Index of one of the ten cell formats of the styles part.
 enum CellStyle : int {
@@ -97,7 +113,8 @@ private:
 class ChartPart {
 public:
     // nameReference one cell ("$I$2"), the ranges one column each ("$I$3:$I$51"); an empty sheet name
-    // means the sheet the chart stands on. A series that would draw no point is left out when the chart is
+    // means the sheet the chart stands on. A range reaching past the grid is cut at its edge; a series whose
+    // name or range begins past it is left out. A series that would draw no point is left out when the chart is
     // written: its x or y range is empty (its end before its start, "$A$3:$A$2"), or no position of the two
     // ranges holds a number in both (every cell empty or a text such as "---") on a sheet written so far. A
     // chart left without series is still written, a titled frame without curves.
@@ -154,6 +171,9 @@ public:
     void WriteFormulaCell(const std::string& formula);
     // Ends the current row and begins the next. The first cell opens row 1 by itself.
     void NextRow();
+    // Ends the current row and begins row `row` (1-based), the rows between left empty and not written at
+    // all; nothing when `row` is not after the current row. For a long gap, where NextRow costs a row each.
+    void SkipToRow(int row);
     // The current row's height in points, for a row that a picture must not hang over; call before its cells.
     void SetRowHeight(double points);
     // Rows written so far, counting the current one.
@@ -161,7 +181,8 @@ public:
 
     // Columns first..last (1-based) get a width in characters; call before the first cell.
     void SetColumnWidth(int first, int last, int width);
-    // A range such as "A1:B4"; a single cell or anything else is refused (returns false).
+    // A range such as "A1:B4"; a single cell or anything else is refused (returns false). A range reaching
+    // past the grid is cut at its edge; one that begins past it, or is a single cell once cut, is refused.
     bool MergeCells(const std::string& range);
 
     int Number() const { return number_; }
@@ -171,8 +192,15 @@ private:
     friend class WorkbookWriter;
     SheetPart(int number, std::string name, int headerRows);
     void OpenRowForCell();
-    // Opens the next cell of the row: "<c r=\"B3\" s=\"1\"", without the closing bracket.
-    void OpenCell(int style);
+    // Writes the row element of the current row, when it lies inside the grid.
+    void BeginRowElement();
+    // Opens the next cell of the row: "<c r=\"B3\" s=\"1\"", without the closing bracket. False, with
+    // nothing written, for a cell past the grid: it is counted as left out.
+    bool OpenCell(int style);
+    // Something at the 1-based (row, column) past the grid was not written.
+    void LeaveOut(long long row, long long column);
+    bool IsCut() const { return lastRowLeftOut_ > kGridRows || lastColumnLeftOut_ > kGridColumns; }
+    GridCut Cut() const;
     void MarkNumber() { numbers_.Mark(column_, rows_); }
     std::string Xml(bool hasDrawing) const;
     std::string RelationshipsXml(bool hasDrawing) const;
@@ -185,11 +213,14 @@ private:
     std::string merges_;
     int rows_ = 0;
     bool rowOpen_ = false;
+    bool rowElementOpen_ = false;  // data_ ends inside the current row's element
     int column_ = 0;               // cells written in the open row
     std::string rowText_;          // its number, for the cell references
     size_t rowAttributes_ = 0;     // where the open row's tag takes further attributes
     std::vector<std::string> columnNames_;  // letters of columns met so far
     NumberCells numbers_;
+    long long lastRowLeftOut_ = 0, lastColumnLeftOut_ = 0;
+    long long cellsLeftOut_ = 0, objectsLeftOut_ = 0;
 };
 
 // A failure of a part of the report that leaves it unusable; the report is abandoned.
@@ -215,15 +246,19 @@ public:
 
     // A picture of widthPx x heightPx pixels anchored at the 0-based cell (column, row) of the open
     // sheet. Returns its object number k (xl/media/image<k>.png); the PNG bytes follow with SetPicture.
-    // A picture never given its bytes is stored as a blank image.
+    // A picture never given its bytes is stored as a blank image. An anchor past the grid places nothing
+    // and returns 0.
     int AddPicture(int column, int row, int widthPx, int heightPx);
     void SetPicture(int objectNumber, std::string pngBytes);
     // A chart between the 0-based cells (fromColumn, fromRow) and (toColumn, toRow) of the open sheet.
-    // An empty title leaves the chart untitled. The reference stays valid until the sheet is closed.
+    // An empty title leaves the chart untitled. The reference stays valid until the sheet is closed. A chart
+    // reaching past the grid is cut at its edge; one that begins past it is taken and never written.
     ChartPart& AddChart(int fromColumn, int fromRow, int toColumn, int toRow, const RichText& title);
 
     int SheetCount() const { return sheetCount_; }
     int ObjectCount() const { return objectCount_; }
+    // The sheets closed so far that were cut at the edge of the grid, in sheet order.
+    const std::vector<GridCut>& Cuts() const { return cuts_; }
 
     // Every part of the package by name, [Content_Types].xml first. Closes the open sheet.
     std::vector<std::pair<std::string, std::string>> Parts();
@@ -262,6 +297,9 @@ private:
     // Finished parts in the order they were closed.
     std::vector<std::pair<std::string, std::string>> parts_;
     std::vector<Picture> pictures_;
+    std::vector<GridCut> cuts_;
+    // Charts of the open sheet that begin past the grid: their callers still add series to them.
+    std::vector<std::unique_ptr<ChartPart>> unplacedCharts_;
 };
 
 }  // namespace vorlik

@@ -8,6 +8,7 @@
 #include "report/MakeReport.h"
 #include "tests/TestSupport.h"
 #include "tests/qt/report/ReportTestSupport.h"
+#include "tests/qt/report/SheetReadBack.h"
 
 namespace vorlik {
 namespace {
@@ -37,6 +38,46 @@ void FailWithFile(ReportContext& report, int) {
 void FailWithLogic(ReportContext& report, int) {
     report.Writer.AddSheet("途中", 0);
     throw std::out_of_range("vector::at");
+}
+// Five columns past the grid, then three rows past it.
+void WriteWide(ReportContext& report, int) {
+    report.Announce("広い");
+    SheetPart& sheet = report.Writer.AddSheet("広い", 0);
+    for (int column = 1; column <= kGridColumns + 5; ++column) sheet.WriteNumber(Boxed, column);
+}
+void WriteLong(ReportContext& report, int) {
+    report.Announce("長い");
+    SheetPart& sheet = report.Writer.AddSheet("長い", 0);
+    sheet.SkipToRow(kGridRows);
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) sheet.NextRow();
+        sheet.WriteCell(Plain, "行", 1);
+    }
+}
+
+const char kWideNote[] =
+    "警告：シート「広い」は表計算の列数の上限（16,384列、XFD列まで）を超えたため、XFE列以降の5列を出力しませんでした。";
+const char kLongNote[] =
+    "警告：シート「長い」は表計算の行数の上限（1,048,576行）を超えたため、1,048,577行目以降の3行を出力しませんでした。";
+
+TEST(GridCutNotes, NameEachCutSheetAndTheRowsAndColumnsLeftOut) {
+    const std::vector<GridCut> cuts = {
+        {"亀裂寸法（クラッド内表面亀裂）", 51437, 0, 308622, 0},
+        {"過渡事象蒸気条件", 0, 617, 2468, 0},
+        {"亀裂番号1(eid=1)", 2, 1234567, 9, 1},
+    };
+    EXPECT_EQ(GridCutNotes(cuts),
+              (std::vector<std::string>{
+                  "警告：シート「亀裂寸法（クラッド内表面亀裂）」は表計算の行数の上限（1,048,576行）を超えたため、"
+                  "1,048,577行目以降の51,437行を出力しませんでした。",
+                  "警告：シート「過渡事象蒸気条件」は表計算の列数の上限（16,384列、XFD列まで）を超えたため、"
+                  "XFE列以降の617列を出力しませんでした。",
+                  "警告：シート「亀裂番号1(eid=1)」は表計算の行数の上限（1,048,576行）を超えたため、"
+                  "1,048,577行目以降の2行を出力しませんでした。",
+                  "警告：シート「亀裂番号1(eid=1)」は表計算の列数の上限（16,384列、XFD列まで）を超えたため、"
+                  "XFE列以降の1,234,567列を出力しませんでした。",
+              }));
+    EXPECT_EQ(GridCutNotes({}), std::vector<std::string>());
 }
 
 class MakeReportTest : public ::testing::Test {
@@ -106,6 +147,33 @@ TEST_F(MakeReportTest, CallsEveryWriterInOrderAndRepeatsPerEventAndPerCode) {
     EXPECT_TRUE(ui_->Events().empty());
 }
 
+// A workbook with sheets cut at the grid is written; each cut is then told on the console after the sheet
+// lines, in the change log, and in one message, and handed to the caller.
+TEST_F(MakeReportTest, ACutSheetIsWrittenAndTold) {
+    const ReportStep steps[] = {{1, "first", StepRepeat::Once, RecordOnce},
+                                {2, "wide", StepRepeat::Once, WriteWide},
+                                {3, "long", StepRepeat::Once, WriteLong}};
+    std::vector<GridCut> cuts;
+    testing::internal::CaptureStdout();
+    const bool made = MakeReport(folder_.File("report.xlsx"), selections_, theApp, steps, &cuts);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("表1の出力...\n広いの出力...\n長いの出力...\n") +
+                                                          kWideNote + "\n" + kLongNote + "\n");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(ui_->Events(), (std::vector<RecordingUi::Event>{{"changelog", kWideNote},
+                                                              {"changelog", kLongNote},
+                                                              {"message", std::string(kWideNote) + "\n" + kLongNote}}));
+    ASSERT_EQ(cuts.size(), 2u);
+    EXPECT_EQ(cuts[0].sheet, "広い");
+    EXPECT_EQ(cuts[0].columnsLeftOut, 5);
+    EXPECT_EQ(cuts[1].sheet, "長い");
+    EXPECT_EQ(cuts[1].rowsLeftOut, 3);
+    const test::ReadBack back = test::ReadWorkbooks("#sheets;広い!XFD1;長い!A1048576", {folder_.File("report.xlsx")});
+    ASSERT_TRUE(back.ok) << back.errors;
+    EXPECT_EQ(back.At(folder_.File("report.xlsx"), "#sheets"), (std::vector<std::string>{"表1", "広い", "長い"}));
+    EXPECT_EQ(back.Cell(folder_.File("report.xlsx"), "広い", "XFD1"), "16384");
+    EXPECT_EQ(back.Cell(folder_.File("report.xlsx"), "長い", "A1048576"), "行");
+}
+
 TEST_F(MakeReportTest, AFailingSheetWriterAbandonsTheReport) {
     struct Case {
         SheetWriter write;
@@ -162,6 +230,33 @@ TEST_F(MakeReportTest, TheCommandLogsHowTheReportEnded) {
     }
     // report.txt did not overwrite anything but its own name.
     EXPECT_EQ(test::ReadFile(folder_.File("report.xlsx")), "old bytes");
+}
+
+// The command's last line follows the notes of a cut report: here of an event frequency table too wide for
+// its sheet.
+TEST_F(MakeReportTest, TheCommandLogsTheNotesOfACutReportBeforeItsLastLine) {
+    RandomVariable& frequency = theApp.InputDocument.events.GetEvent(0)->event_frequency;
+    frequency.Reset(RandomVariableType::Table);
+    ASSERT_EQ(frequency.Set(test::WideFrequencyTable()), 0);
+    const std::string note = test::kWideFrequencyNote;
+    std::vector<GridCut> cuts;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(CreateReport(folder_.File("cut"), selections_, theApp, &cuts));
+    const std::string console = testing::internal::GetCapturedStdout();
+    // After the last sheet line.
+    const std::string tail = "の出力...\n" + note + "\n";
+    ASSERT_GT(console.size(), tail.size());
+    EXPECT_EQ(console.substr(console.size() - tail.size()), tail) << console;
+    ASSERT_EQ(cuts.size(), 1u);
+    EXPECT_EQ(cuts[0].sheet, "過渡事象発生頻度");
+    const std::vector<std::string> lines = ui_->Texts("changelog");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front(), "報告書の作成を開始しました。");
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+              (std::vector<std::string>{note, "報告書の作成が完了しました。"}));
+    // Without results the general sheet also tells that it found no analysis log.
+    EXPECT_EQ(ui_->Texts("message"), (std::vector<std::string>{"解析ログファイルのオープンに失敗しました。", note}));
+    EXPECT_TRUE(fs::exists(folder_.File("cut.xlsx")));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "platform/NumberText.h"
 #include "tests/TestSupport.h"
 
 extern char** environ;
@@ -73,6 +74,24 @@ std::vector<std::string> FilesStartingWith(const std::string& folder, const std:
         if (name.rfind(prefix, 0) == 0) names.push_back(name);
     }
     return names;
+}
+
+const char kWideFrequencyNote[] =
+    "警告：シート「過渡事象発生頻度」は表計算の列数の上限（16,384列、XFD列まで）を超えたため、XFE列以降の3,619列を"
+    "出力しませんでした。";
+
+std::string WideFrequencyTable() {
+    std::string table = "Table 20000 0";
+    for (int i = 1; i <= 20000; ++i) table += CFormat(" %g 0.00005", 1e-6 * i / 20000);
+    return table;
+}
+
+std::string RunCaseWithWideFrequency() {
+    std::string text = ReadFile(DataPath("analysis/pwr_run.dat"));
+    const std::string fixed = "event_frequency     Fixed 1e-06";
+    const size_t at = text.find(fixed);
+    if (at == std::string::npos) return std::string();
+    return text.replace(at, fixed.size(), "event_frequency     " + WideFrequencyTable());
 }
 
 }  // namespace vorlik::test

@@ -24,4 +24,13 @@ std::vector<std::pair<std::string, std::string>> ReadZipEntries(const std::strin
 // Files in folder whose names begin with prefix.
 std::vector<std::string> FilesStartingWith(const std::string& folder, const std::string& prefix);
 
+// A transient's frequency as a table of 20,000 values of equal probability: its values run along one row of
+// the event frequency sheet, 3,619 columns past the grid.
+std::string WideFrequencyTable();
+// What that sheet's note says of it.
+extern const char kWideFrequencyNote[];
+// The tests' small run case with the frequency of its transient replaced by WideFrequencyTable; "" when the
+// case does not hold the frequency it replaces.
+std::string RunCaseWithWideFrequency();
+
 }  // namespace vorlik::test

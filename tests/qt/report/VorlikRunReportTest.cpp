@@ -9,6 +9,7 @@
 #include "platform/RecordingUi.h"
 #include "tests/TestSupport.h"
 #include "tests/qt/report/ReportTestSupport.h"
+#include "tests/qt/report/SheetReadBack.h"
 
 namespace vorlik {
 namespace {
@@ -227,6 +228,28 @@ TEST(VorlikRunUnwritableLog, TheReportIsWrittenAndTheRunnerEndsWithExit1) {
         EXPECT_EQ(book.find("name=\"解析ログ\""), std::string::npos) << book;
     }
     EXPECT_TRUE(fs::is_directory(log));
+}
+
+// A report with a sheet cut at the grid (an event frequency table too wide for its sheet): the workbook is
+// written, the note printed, and the runner ends with exit 1.
+TEST(VorlikRunCutReport, TheWorkbookIsWrittenTheNotePrintedAndTheRunnerEndsWithExit1) {
+    if (!FileExists(RunnerPath())) GTEST_SKIP() << "vorlik-run is not built";
+    test::ScratchFolder folder;
+    const std::string text = test::RunCaseWithWideFrequency();
+    ASSERT_FALSE(text.empty());
+    test::WriteFile(folder.File("case.dat"), text);
+    const test::ProcessOutcome run =
+        test::RunProcess(RunnerPath(), {"--report", "cut.xlsx", "case.dat"}, folder.Path().string());
+    EXPECT_EQ(run.status, 1);
+    const std::string note = std::string(test::kWideFrequencyNote) + "\n";
+    const std::string tail = "解析ログの出力...\n" + note;
+    ASSERT_GE(run.out.size(), tail.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - tail.size()), tail);
+    EXPECT_EQ(WithoutToolkitNotes(run.err), note + "vorlik-run: the report was cut at the edge of the spreadsheet grid\n");
+    const test::ReadBack back = test::ReadWorkbooks("過渡事象発生頻度!XFD2;過渡事象発生頻度!#size", {folder.File("cut.xlsx")});
+    ASSERT_TRUE(back.ok) << back.errors;
+    EXPECT_EQ(back.Cell(folder.File("cut.xlsx"), "過渡事象発生頻度", "XFD2"), "8.1905e-07");
+    EXPECT_EQ(back.At(folder.File("cut.xlsx"), "過渡事象発生頻度!#size"), (std::vector<std::string>{"3", "16384"}));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "report/xlsx/WorkbookWriter.h"
 #include "tests/TestSupport.h"
 #include "tests/qt/report/ReportTestSupport.h"
+#include "tests/qt/report/SheetReadBack.h"
 
 namespace vorlik {
 namespace {
@@ -491,7 +492,7 @@ TEST(WorkbookWriter, ASeriesWithoutANumberIsLeftOut) {
     chart.AddSeries("$A$1", "$A$2:$A$4", "$A$2:$A$4", 7, "前");
     chart.AddSeries("$A$1", "$A$2:$A$4", "$A$2:$A$4", 8, "後");
     chart.AddSeries("$A$1", "A2", "B2", 9);  // not a range: kept as written
-    // Ranges far past the written rows are looked at no further than those rows.
+    // Ranges far past the written rows are looked at no further than those rows (and cut at the grid's edge).
     chart.AddSeries("$A$1", "$A$2:$A$9999999", "$C$2:$C$9999999", 10);
     chart.AddSeries("$A$1", "$A$2:$A$9999999", "$B$2:$B$9999999", 11);
     ChartPart& none = writer.AddChart(8, 11, 14, 20, "空");
@@ -506,12 +507,113 @@ TEST(WorkbookWriter, ASeriesWithoutANumberIsLeftOut) {
     EXPECT_EQ(kept, (std::vector<std::string>{"0 $A$2:$A$4|$B$2:$B$4", "4 $A$2:$A$4|$F$2:$F$4",
                                               "5 $A$2:$A$4|$G$2:$G$4", "7 $A$2:$A$4|$A$2:$A$4",
                                               "8 $A$2:$A$4|$A$2:$A$4", "9 A2|B2",
-                                              "11 $A$2:$A$9999999|$B$2:$B$9999999"}));
+                                              "11 $A$2:$A$1048576|$B$2:$B$1048576"}));
     // A chart left without series keeps its frame, title and axes.
     const std::string empty = PartOf(writer, "xl/charts/chart2.xml");
     EXPECT_EQ(CountOf(empty, "<c:ser>"), 0u);
     EXPECT_NE(empty.find("<a:t>空</a:t>"), std::string::npos);
     EXPECT_EQ(CountOf(empty, "<c:valAx>"), 2u);
+}
+
+// Nothing is written past row 1,048,576 or column 16,384 (XFD): cells, merges, column widths, pictures, charts
+// and series stop at the last row and column, what lies past is left out and counted, and a spreadsheet
+// reader sees the last row and column filled.
+TEST(WorkbookWriter, WritesToTheLastRowAndColumnOfTheGridAndLeavesOutWhatLiesPast) {
+    WorkbookWriter writer;
+    SheetPart& edge = writer.AddSheet("端", 0);
+    edge.SetColumnWidth(kGridColumns - 1, kGridColumns + 5, 9);
+    edge.SetColumnWidth(kGridColumns + 1, kGridColumns + 3, 9);
+    // Rows 1 and 2 two columns wider than the grid.
+    for (int row = 1; row <= 2; ++row) {
+        if (row > 1) edge.NextRow();
+        for (int column = 1; column <= kGridColumns + 2; ++column) edge.WriteNumber(Boxed, row * column);
+    }
+    edge.SkipToRow(kGridRows - 1);
+    edge.WriteCell(Plain, "next to last", 1);
+    edge.NextRow();
+    edge.WriteNumber(Plain, 1);
+    edge.WriteNumber(Plain, 2);
+    edge.NextRow();  // the first row past the grid
+    edge.SetRowHeight(30);
+    edge.WriteCell(Plain, "past", 1);
+    edge.WriteEmpty(Plain);
+    edge.NextRow();
+    edge.NextRow();
+    edge.WriteFormulaCell("A1+1");
+    EXPECT_EQ(edge.RowCount(), kGridRows + 3);
+
+    EXPECT_TRUE(edge.MergeCells("XFC3:XFE4"));
+    EXPECT_TRUE(edge.MergeCells("C1048575:D1048580"));
+    EXPECT_FALSE(edge.MergeCells("A1048577:A1048580"));
+    EXPECT_FALSE(edge.MergeCells("XFD5:XFF5"));  // one cell once cut
+    EXPECT_GT(writer.AddPicture(0, kGridRows - 1, 10, 10), 0);
+    EXPECT_EQ(writer.AddPicture(kGridColumns, 0, 10, 10), 0);
+    ChartPart& rows = writer.AddChart(2, 3, 8, 20, "行");
+    rows.AddSeries("$A$1", "$A$1:$XFF$1", "$A$2:$XFF$2", 0);
+    rows.AddSeries("$XFE$1", "$A$1:$B$1", "$A$2:$B$2", 1);
+    rows.AddSeries("$A$1", "$A$1048576:$A$1048600", "$B$1048576:$B$1048600", 2);
+    rows.AddSeries("$A$1", "$A$1048577:$A$1048600", "$B$1048577:$B$1048600", 3);
+    rows.WriteAxes("x", "y", {}, {}, 0);
+    ChartPart& corner = writer.AddChart(kGridColumns - 4, 3, kGridColumns + 10, kGridRows + 10, "角");
+    corner.AddSeries("$A$1", "$A$1:$B$1", "$A$2:$B$2", 0);
+    corner.WriteAxes("x", "y", {}, {}, 0);
+    ChartPart& outside = writer.AddChart(3, kGridRows, 9, kGridRows + 10, "外");
+    outside.AddSeries("$A$1", "$A$1:$B$1", "$A$2:$B$2", 0);
+    outside.WriteAxes("x", "y", {}, {}, 0);
+
+    // A sheet that reaches the last row and column exactly is whole.
+    SheetPart& full = writer.AddSheet("内", 0);
+    for (int column = 1; column <= kGridColumns; ++column) full.WriteNumber(Boxed, column);
+    full.SkipToRow(kGridRows);
+    full.WriteCell(Plain, "last", 1);
+    writer.CloseSheet();
+
+    ASSERT_EQ(writer.Cuts().size(), 1u);
+    const GridCut& cut = writer.Cuts().front();
+    EXPECT_EQ(cut.sheet, "端");
+    EXPECT_EQ(cut.rowsLeftOut, 3);
+    EXPECT_EQ(cut.columnsLeftOut, 2);
+    EXPECT_EQ(cut.cellsLeftOut, 7);
+    EXPECT_EQ(cut.objectsLeftOut, 2);
+
+    test::ScratchFolder folder;
+    const std::string target = folder.File("edge.xlsx");
+    std::string cause;
+    ASSERT_TRUE(writer.Finish(target, cause)) << cause;
+    for (const auto& [name, bytes] : test::ReadZipEntries(target)) {
+        for (const char* past : {"1048577", "XFE", "XFF", "16385"})
+            EXPECT_EQ(bytes.find(past), std::string::npos) << name << " names " << past;
+        if (name == "xl/worksheets/sheet1.xml") {
+            // Rows 3 to 1,048,574 were skipped, not written empty.
+            EXPECT_EQ(CountOf(bytes, "<row "), 4u);
+            EXPECT_NE(bytes.find("<cols><col min=\"16383\" max=\"16384\" width=\"9\" bestFit=\"1\" customWidth=\"1\"/>"
+                                 "</cols>"),
+                      std::string::npos);
+        }
+    }
+    const test::ReadBack back = test::ReadWorkbooks(
+        "端!A1;端!XFD1;端!XFD2;端!A1048575;端!A1048576;端!B1048576;端!#size;端!#merges;端!#images;端!#charts;"
+        "内!XFD1;内!A1048576;内!#size",
+        {target});
+    ASSERT_TRUE(back.ok) << back.errors;
+    const std::map<std::string, std::vector<std::string>> expected = {
+        {"端!A1", {"1"}},
+        {"端!XFD1", {"16384"}},
+        {"端!XFD2", {"32768"}},
+        {"端!A1048575", {"next to last"}},
+        {"端!A1048576", {"1"}},
+        {"端!B1048576", {"2"}},
+        {"端!#size", {"1048576", "16384"}},
+        {"端!#merges", {"XFC3:XFD4", "C1048575:D1048576"}},
+        {"端!#images", {"0,1048575"}},
+        {"端!#charts#1",
+         {"2,3-8,20", "$A$1|$A$1:$XFD$1|$A$2:$XFD$2;$A$1|$A$1048576:$A$1048576|$B$1048576:$B$1048576", ".. / .."}},
+        {"端!#charts#2", {"16380,3-16383,1048575", "$A$1|$A$1:$B$1|$A$2:$B$2", ".. / .."}},
+        {"内!XFD1", {"16384"}},
+        {"内!A1048576", {"last"}},
+        {"内!#size", {"1048576", "16384"}},
+    };
+    EXPECT_EQ(back.items.at(target), expected);
 }
 
 // A text cell holds at most 32,767 UTF-16 units in a spreadsheet program; the writer cuts longer texts there,

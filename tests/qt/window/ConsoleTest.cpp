@@ -101,6 +101,16 @@ protected:
         WindowTest::TearDown();
     }
     std::string PaneText() const { return pane->toPlainText().toUtf8().toStdString(); }
+    // 読込 of the case with its result file, as a person does it.
+    void LoadWithResults() {
+        script->QueueAnswer(kAnswerYes);
+        script->QueueFile(scratch.File("case.dat"));
+        script->QueueAnswer(kAnswerYes);
+        Click(1001);
+        ASSERT_NE(Doc().CurrentResults, nullptr);
+        ASSERT_EQ(VisiblePages(), std::vector<int>{120});
+    }
+    QPushButton* ReportButton() const { return window->Page(120)->ControlAs<QPushButton>(2100); }
 
     ScratchFolder scratch;
     std::unique_ptr<HoldingDialogs> script;
@@ -174,16 +184,6 @@ protected:
                                                  scratch.Path().string());
         ASSERT_EQ(report.status, 0) << report.err;
     }
-    // 読込 of the case with its result file, as a person does it.
-    void LoadWithResults() {
-        script->QueueAnswer(kAnswerYes);
-        script->QueueFile(scratch.File("case.dat"));
-        script->QueueAnswer(kAnswerYes);
-        Click(1001);
-        ASSERT_NE(Doc().CurrentResults, nullptr);
-        ASSERT_EQ(VisiblePages(), std::vector<int>{120});
-    }
-    QPushButton* ReportButton() const { return window->Page(120)->ControlAs<QPushButton>(2100); }
 };
 
 TEST_F(ConsoleReportTest, TheResultFilesLoadLinesReachThePane) {
@@ -268,6 +268,42 @@ TEST_F(ConsoleReportTest, ACloseDuringTheReportWaitsForItsEnd) {
     EXPECT_TRUE(ProcessUntil([this] { return !window->isVisible(); }, 5000));
     const ProcessOutcome check = CheckWithOpenpyxl("report", scratch.File("out/closing.xlsx"));
     EXPECT_EQ(check.status, 0) << check.err;
+}
+
+// The tests' small run case with a transient frequency table too wide for its sheet, and its results.
+class ConsoleCutReportTest : public ConsoleWindowTest {
+protected:
+    void SetUp() override {
+        ConsoleWindowTest::SetUp();
+        const std::string text = RunCaseWithWideFrequency();
+        ASSERT_FALSE(text.empty());
+        WriteFile(scratch.File("case.dat"), text);
+        const ProcessOutcome run = RunProcess(VORLIK_BINARY_DIR "/vorlik-run", {"case.dat"}, scratch.Path().string());
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+};
+
+// The report command does not end on its completed line without the note of the cut sheet: the note comes
+// after the sheet lines in the pane, in a box, and in the change log before that line.
+TEST_F(ConsoleCutReportTest, TheNoteOfACutSheetPrecedesTheCompletedLine) {
+    LoadWithResults();
+    ProcessUntil([] { return false; }, 3 * QtUiServices::kConsoleDelay);
+    script->QueueFile(scratch.File("cut.xlsx"));
+    testing::internal::CaptureStdout();
+    QTest::mouseClick(ReportButton(), Qt::LeftButton);
+    ProcessUntil([] { return false; }, 3 * QtUiServices::kConsoleDelay);
+    const std::string console = testing::internal::GetCapturedStdout();
+    const std::string note = kWideFrequencyNote;
+    const std::vector<std::string> lines = window->ChangeLogLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+              (std::vector<std::string>{note, "報告書の作成が完了しました。"}));
+    EXPECT_EQ(script->Seen().back(), "message " + note);
+    const std::string tail = "解析ログの出力...\n" + note + "\n";
+    ASSERT_GE(console.size(), tail.size());
+    EXPECT_EQ(console.substr(console.size() - tail.size()), tail);
+    EXPECT_NE(PaneText().find(tail), std::string::npos);
+    EXPECT_TRUE(fs::exists(scratch.File("cut.xlsx")));
 }
 
 }  // namespace
