@@ -4,8 +4,8 @@
 // graph beside the list.
 //
 // A commit applies only what was typed: the page commits every box typed into since the last refresh (x and
-// then y typed before one Return). Untyped rows and values keep
-// their exact values; nothing is rounded through the "%g" texts the boxes show.
+// then y typed before one Return). Untyped rows and values keep their exact values; nothing is rounded
+// through the "%g" texts the boxes show.
 #include <cstddef>
 #include <string>
 #include <vector>

@@ -81,13 +81,11 @@ void CTemplateDlgPage::UpdateControls(int revert) {
         if (TakesBox(EditingControlId) && !IsTyped(EditingControlId)) committing_.push_back(EditingControlId);
         if (extraCommitId_ != 0) committing_.push_back(extraCommitId_);
     }
-    committingId_ = committing_.empty() ? 0 : committing_.front();
     CommitEdit(revert);
     exchanging_ = true;
     ExchangeControls(revert);
     exchanging_ = false;
     committing_.clear();
-    committingId_ = 0;
     extraCommitId_ = 0;
     RefreshEditColours();
     emit Refreshed(revert);

@@ -114,8 +114,6 @@ public:
 
     // Inside UpdateControls(0): whether the box with this id is to be stored now.
     bool StoresEdit(int id) const;
-    // Inside UpdateControls(0): the box being committed (0 = none); cleared when the call ends.
-    int CommittingControlId() const { return committingId_; }
     bool ResultsExist() const;
     bool AnalysisRunning() const;
     // 1 while no results exist: the enable flag of every input control.
@@ -230,7 +228,6 @@ private:
     // Boxes typed into since the last refresh, in the order of their first keystroke.
     std::vector<int> typed_;
     std::vector<int> committing_;
-    int committingId_ = 0;
     bool refused_ = false;
     int extraCommitId_ = 0;
     bool exchanging_ = false;
